@@ -1,0 +1,11 @@
+#include "config/config_prop.h"
+
+#include "app/saver_app.h"
+
+CConfigProp::CConfigProp(const char* text, CWnd* ownerWindow, unsigned start)
+    : CPropertySheet(text, ownerWindow, start) {}
+
+void CSaverApp::ShowConfigProp(CWnd* owner) {
+  CConfigProp sheet("Mirrowen Screensaver", owner, 0);
+  sheet.DoModal();
+}

@@ -1,0 +1,51 @@
+// A colour in the platform's COLORREF encoding: explicit RGB (tag 0), palette
+// index (tag 1, index in the low 16 bits) or palette-relative RGB (tag 2).
+#pragma once
+
+#include <cstdint>
+
+// One palette entry as the palette builder computes it.
+struct PaletteEntry {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  std::uint8_t flags = 0;
+};
+
+// The facts of the drawing window that colour conversions depend on. The
+// drawing window is one; while none exists, colours behave as on a palette
+// display with an empty table.
+struct CColorContext {
+  bool directColor = false;             // the display has more than 8 bits per pixel
+  PaletteEntry* colorTable = nullptr;   // the palette builder's entries
+  std::int32_t colorTableSize = 0;      // entries in colorTable
+};
+
+class CColor {
+ public:
+  static constexpr std::uint32_t kPaletteIndexTag = 0x01000000;
+  static constexpr std::uint32_t kPaletteRgbTag = 0x02000000;
+
+  // The context that every conversion reads; null for none.
+  static void SetContext(const CColorContext* context);
+
+  CColor() : CColor(0, 0, 0) {}
+  CColor(int red, int green, int blue);
+  static CColor FromIndex(int index);
+  static CColor FromValue(std::uint32_t value) { return CColor(Raw{value}); }
+
+  int Red() const { return Component(0); }
+  int Green() const { return Component(8); }
+  int Blue() const { return Component(16); }
+  CColor Complement() const;
+
+  std::uint32_t Value() const { return value; }
+  bool operator==(const CColor& other) const { return value == other.value; }
+
+ private:
+  struct Raw { std::uint32_t value; };
+  explicit CColor(Raw raw) : value(raw.value) {}
+  int Component(int shift) const;
+
+  std::uint32_t value;
+};

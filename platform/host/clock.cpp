@@ -1,0 +1,72 @@
+// Time on the host: real clocks, or fakes that tests drive.
+#include <chrono>
+#include <ctime>
+
+#include "platform/host/host_control.h"
+
+namespace platform {
+namespace {
+struct FakeClock {
+  bool active = false;
+  std::int64_t now = 0;
+  std::int32_t step = 0;
+};
+FakeClock fakeClock;
+std::optional<std::int64_t> fakeCalendar;
+bool fakeCounterActive = false;
+bool fakeCounterAvailable = true;
+host::FakeCounter fakeCounter;
+
+std::chrono::steady_clock::time_point ProgramStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+}  // namespace
+
+std::int32_t MilliClock() {
+  if (fakeClock.active) {
+    std::int64_t value = fakeClock.now;
+    fakeClock.now += fakeClock.step;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  }
+  auto elapsed = std::chrono::steady_clock::now() - ProgramStart();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+std::int64_t CalendarSeconds() {
+  if (fakeCalendar) return *fakeCalendar;
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+bool QueryCounterFrequency(std::int64_t& ticksPerSecond) {
+  if (fakeCounterActive) {
+    ticksPerSecond = fakeCounter.frequency;
+    return fakeCounterAvailable;
+  }
+  ticksPerSecond = 1000000000;  // nanoseconds of the steady clock
+  return true;
+}
+
+std::int64_t QueryCounter() {
+  if (fakeCounterActive) return fakeCounter.value;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+namespace host {
+void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead) {
+  fakeClock = {true, startMilliseconds, stepPerRead};
+}
+void UseRealClock() { fakeClock.active = false; }
+void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds) { fakeCalendar = seconds; }
+void UseFakeCounter(std::optional<FakeCounter> counter, bool available) {
+  fakeCounterActive = true;
+  fakeCounterAvailable = available && counter.has_value();
+  fakeCounter = counter.value_or(FakeCounter{});
+}
+void SetFakeCounterValue(std::int64_t value) { fakeCounter.value = value; }
+void UseRealCounter() { fakeCounterActive = false; }
+}  // namespace host
+}  // namespace platform

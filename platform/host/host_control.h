@@ -1,0 +1,124 @@
+// Controls of the host backend that tests and the Linux runner use to stand in
+// for the parts of a Windows machine the program talks to.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::host {
+
+// ---- Clock ----
+// The millisecond clock follows real time unless a fake clock is set. A fake
+// clock returns its value and then advances by stepPerRead on every read.
+void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead);
+void UseRealClock();
+void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
+// Replaces the high-resolution counter: nothing means the machine has none.
+struct FakeCounter {
+  std::int64_t frequency = 0;
+  std::int64_t value = 0;
+};
+void UseFakeCounter(std::optional<FakeCounter> counter, bool available = true);
+void SetFakeCounterValue(std::int64_t value);
+void UseRealCounter();
+
+// ---- Profile ----
+// Where profile values live: a text file (the default, under the per-user
+// configuration folder) or memory.
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+  struct Value {
+    bool isText = false;
+    std::uint32_t number = 0;
+    std::string text;
+  };
+  using Values = std::map<std::string, Value>;
+  // The values of one section, creating the section, empty, when it is missing.
+  virtual const Values& Open(const ProfileSection& where) = 0;
+  // Creates or replaces one value; false when it could not be stored.
+  virtual bool Write(const ProfileSection& where, const std::string& key, const Value& value) = 0;
+};
+
+class MemoryProfileStore : public ProfileStore {
+ public:
+  const Values& Open(const ProfileSection& where) override;
+  bool Write(const ProfileSection& where, const std::string& key, const Value& value) override;
+  // Whether a section exists, and its values (null when it does not).
+  bool HasSection(const ProfileSection& where) const;
+  const Values* Section(const ProfileSection& where) const;
+  // Puts a value of any type in place, as another program could.
+  void Put(const ProfileSection& where, const std::string& key, const Value& value);
+  // Makes every later write fail (a full disk, a locked key).
+  bool failWrites = false;
+  // The keys written, in order.
+  std::vector<std::string> writes;
+
+ private:
+  std::map<std::string, Values> sections;
+};
+
+// An INI-style file: one "[Section]" heading a section, "Key=123" for numbers,
+// "Key=\"text\"" for texts.
+class FileProfileStore : public ProfileStore {
+ public:
+  explicit FileProfileStore(std::string path);
+  const Values& Open(const ProfileSection& where) override;
+  bool Write(const ProfileSection& where, const std::string& key, const Value& value) override;
+  const std::string& Path() const { return path; }
+
+ private:
+  void Load();
+  bool Save() const;
+  Values& SectionOf(const ProfileSection& where, bool& created);
+  std::string path;
+  std::vector<std::pair<std::string, Values>> sections;
+};
+
+// The profile file of the current user: $XDG_CONFIG_HOME (else ~/.config)
+// /<company>/<application>.ini.
+std::string DefaultProfilePath(const std::string& company, const std::string& application);
+// Null restores the per-user file store.
+void UseProfileStore(ProfileStore* store);
+
+// ---- System libraries ----
+// A fake library: its exports by name. Loading a name that was not installed fails.
+void InstallFakeLibrary(const std::string& fileName, std::map<std::string, void*> exports);
+void RemoveFakeLibraries();
+struct LibraryEvent {
+  std::string fileName;
+  std::string what;  // "load", "load-failed", "find <name>", "unload"
+};
+std::vector<LibraryEvent>& LibraryEvents();
+
+// ---- System services ----
+void SetPlatformId(std::int32_t id);
+void SetArguments(std::vector<std::string> arguments);
+std::vector<bool>& ScreenSaverNotices();
+// Replaces the desktop's opener; it gets the path and says whether it started.
+void UseShellOpener(std::function<bool(const std::string& path)> opener);
+struct MessageBoxRecord {
+  WindowHandle owner;
+  std::string text;
+  std::string caption;
+  MessageIcon icon;
+};
+std::vector<MessageBoxRecord>& MessageBoxes();
+std::vector<PropertySheetDesc>& PropertySheets();
+
+// ---- Windows ----
+// A window of another program, as far as the program can see it.
+void AddForeignWindow(WindowHandle window, Rect client);
+void SetForegroundWindow(WindowHandle window);
+void RemoveForeignWindows();
+
+// Puts every control back to its initial state.
+void ResetAll();
+
+}  // namespace platform::host

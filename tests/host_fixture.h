@@ -1,0 +1,35 @@
+// A clean host machine for each test: memory profile, fast fake clock, no fakes left over.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/host/host_control.h"
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::host::ResetAll();
+    platform::host::UseProfileStore(&profile);
+    // One millisecond a read: the speed measurement ends after 251 reads.
+    platform::host::UseFakeClock(0, 1);
+  }
+  void TearDown() override { platform::host::ResetAll(); }
+
+  static platform::ProfileSection Config() { return {"Tolvane", "Mirrowen2", "Config"}; }
+  void PutInt(const std::string& key, std::uint32_t value) {
+    profile.Put(Config(), key, {false, value, {}});
+  }
+  void PutText(const std::string& key, const std::string& text) {
+    profile.Put(Config(), key, {true, 0, text});
+  }
+  // The stored number of a key, or nothing when it is missing or text.
+  std::optional<std::int32_t> StoredInt(const std::string& key) const {
+    const auto* section = profile.Section(Config());
+    if (section == nullptr) return std::nullopt;
+    auto found = section->find(key);
+    if (found == section->end() || found->second.isText) return std::nullopt;
+    return static_cast<std::int32_t>(found->second.number);
+  }
+
+  platform::host::MemoryProfileStore profile;
+};
