@@ -3,7 +3,11 @@
 #include "app/saver_app.h"
 
 CConfigProp::CConfigProp(const char* text, CWnd* ownerWindow, unsigned start)
-    : CPropertySheet(text, ownerWindow, start) {}
+    : CPropertySheet(text, ownerWindow, start) {
+  AddPage(&generalPage);
+  AddPage(&animationPage);
+  AddPage(&infoPage);
+}
 
 void CSaverApp::ShowConfigProp(CWnd* owner) {
   CConfigProp sheet("Mirrowen Screensaver", owner, 0);

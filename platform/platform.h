@@ -127,11 +127,33 @@ void ShowMessageBox(WindowHandle owner, const std::string& text, const std::stri
                     MessageIcon icon);
 
 // ---- Property sheets ----------------------------------------------------------------------------
+// What a page hears from its sheet.
+class PropertyPageEvents {
+ public:
+  virtual ~PropertyPageEvents() = default;
+  // The page's window was made: the first time its tab is shown.
+  virtual void OnPageInit(WindowHandle page) = 0;
+  // The page is left, or OK was pressed while it showed; false keeps it showing.
+  virtual bool OnPageKillActive() = 0;
+  // OK: sent to every page whose window was made, in tab order.
+  virtual void OnPageApply() = 0;
+  // Cancel.
+  virtual void OnPageReset() = 0;
+};
+struct PropertyPageDesc {
+  unsigned templateId = 0;  // the page's dialog template in the program's resources
+  PropertyPageEvents* events = nullptr;
+};
 struct PropertySheetDesc {
   WindowHandle owner = 0;
   std::string caption;
+  unsigned startPage = 0;
+  std::vector<PropertyPageDesc> pages;
 };
-// Shows a modal property sheet with OK and Cancel; true when the user pressed OK.
+// Sets the text of a control of a dialog or page; false when there is no such control.
+bool SetDialogItemText(WindowHandle dialog, int controlId, const std::string& text);
+// Shows a modal property sheet with OK and Cancel only; true when the user
+// pressed OK, false on Cancel or when the sheet could not be shown.
 bool RunPropertySheet(const PropertySheetDesc& sheet);
 
 }  // namespace platform

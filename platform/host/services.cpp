@@ -86,6 +86,8 @@ void ShowMessageBox(WindowHandle owner, const std::string& text, const std::stri
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
+bool SetDialogItemText(WindowHandle, int, const std::string&) { return false; }
+
 bool RunPropertySheet(const PropertySheetDesc& sheet) {
   // The host has no property sheet; the pages' rules are driven without one.
   propertySheets.push_back(sheet);
