@@ -1,0 +1,95 @@
+# Shared by the end-to-end tests: a private X server and Wine prefix for one
+# test, the program under test, and clean-up that leaves no process behind.
+# A test sources this file with the path of Mirrowen2.scr as its first argument.
+set -euo pipefail
+
+SCR=$(readlink -f "${1:?usage: $0 path/to/Mirrowen2.scr}")
+WINTEXT="$(dirname "$SCR")/wintext.exe"
+[ -f "$SCR" ] || { echo "missing $SCR: build the win32 preset first" >&2; exit 1; }
+for tool in wine wineboot wineserver Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup --wine" >&2; exit 1; }
+done
+
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/mirrowen2-e2e.XXXXXX")
+export WINEPREFIX="$E2E_DIR/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+XVFB_PID=""
+PROGRAM_PIDS=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${PROGRAM_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+    timeout 5 wineserver -w 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Starts Xvfb on a display number it chooses itself, so tests can run side by side.
+start_display() {
+  local geometry=${1:-1024x768x24}
+  : >"$E2E_DIR/display"
+  setsid Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+    3>"$E2E_DIR/display" </dev/null >"$E2E_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.05; done
+  [ -s "$E2E_DIR/display" ] || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+  export DISPLAY=":$(tr -d '\n' <"$E2E_DIR/display")"
+}
+
+# A fresh win32 prefix. Without a window manager, Wine must not manage windows,
+# or it waits seconds on every hide and loses keyboard focus.
+make_prefix() {
+  wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+}
+
+e2e_start() {
+  start_display "$@"
+  make_prefix
+}
+
+# Runs the program to its end within a time limit; prints its exit code.
+run_scr() {
+  local code=0
+  timeout 60 wine "$SCR" "$@" >"$E2E_DIR/out.log" 2>&1 || code=$?
+  echo "$code"
+}
+
+# Starts the program in the background; its PID is in SCR_PID.
+start_scr() {
+  wine "$SCR" "$@" >"$E2E_DIR/out.log" 2>&1 &
+  SCR_PID=$!
+  PROGRAM_PIDS+=("$SCR_PID")
+}
+
+# Waits for a background program to end; prints its exit code, or "timeout".
+wait_scr() {
+  local pid=$1 limit=${2:-20}
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local code=0
+      wait "$pid" || code=$?
+      echo "$code"
+      return
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# The child windows of a top-level window: "id<TAB>class<TAB>text" lines.
+window_texts() {
+  wine "$WINTEXT" "$@" 2>/dev/null | tr -d '\r'
+}
+
+# Values under a key of the current user, or the word "missing".
+reg_query() {
+  local out
+  if out=$(wine reg query "HKCU\\$1" 2>/dev/null); then printf '%s\n' "$out" | tr -d '\r'; else echo missing; fi
+}
