@@ -122,7 +122,7 @@ void CSaverApp::StartPreview(platform::WindowHandle host) {
     return;
   }
   drawingWindow = new CDrawingWnd(false);
-  bool created = drawingWindow->CreateDrawingWindow(0, kStyleChild | kStyleVisible, area,
+  bool created = drawingWindow->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible, area,
                                                      CWnd::FromHandle(host));
   m_pMainWnd = drawingWindow;
   if (!created) EndRun();

@@ -4,13 +4,10 @@
 
 #include <cstdint>
 
-// One palette entry as the palette builder computes it.
-struct PaletteEntry {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  std::uint8_t flags = 0;
-};
+#include "platform/platform.h"
+
+// One palette entry as the palette builder computes it: red, green, blue, flags.
+using PaletteEntry = platform::PaletteEntry;
 
 // The facts of the drawing window that colour conversions depend on. The
 // drawing window is one; while none exists, colours behave as on a palette

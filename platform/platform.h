@@ -113,6 +113,59 @@ class SystemLibrary {
 struct Rect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// Messages and styles the program uses, with the platform's numbers.
+namespace msg {
+constexpr std::uint32_t Create = 0x0001, Destroy = 0x0002, Size = 0x0005, Activate = 0x0006,
+                        Paint = 0x000F, Close = 0x0010, Quit = 0x0012, ActivateApp = 0x001C,
+                        SetCursor = 0x0020, NcDestroy = 0x0082, NcActivate = 0x0086, KeyDown = 0x0100,
+                        SysKeyDown = 0x0104, SysCommand = 0x0112, MouseMove = 0x0200, LButtonDown = 0x0201,
+                        RButtonDown = 0x0204, MButtonDown = 0x0207, User = 0x0400;
+}  // namespace msg
+namespace style {
+constexpr std::uint32_t Child = 0x40000000, Visible = 0x10000000, Popup = 0x80000000,
+                        ClipSiblings = 0x04000000, ClipChildren = 0x02000000;
+constexpr std::uint32_t ExTopmost = 0x00000008;
+constexpr std::uint32_t ClassHRedraw = 0x0002, ClassVRedraw = 0x0001;
+}  // namespace style
+
+// What a window of the program hears: every message sent or dispatched to it.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual std::intptr_t OnMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) = 0;
+};
+
+// Registers a window class once; returns its name. The cursor is a resource id of
+// the program, or 0 for none.
+std::string RegisterWindowClass(std::uint32_t classStyle, unsigned cursorResource);
+// Creates a window whose messages go to the events object; 0 on failure. The
+// creation message arrives before this returns.
+WindowHandle CreateWindowEx(std::uint32_t extendedStyle, const std::string& className, std::uint32_t style,
+                            const Rect& placement, WindowHandle parent, WindowEvents* events);
+bool DestroyWindow(WindowHandle window);
+std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam);
+std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam = 0,
+                          std::intptr_t lParam = 0);
+bool PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+bool InvalidateRect(WindowHandle window, bool erase);
+// Whether a message for the window is waiting, without taking it out of the queue.
+// Messages that other threads send are delivered during the look.
+bool PeekMessageNoRemove(WindowHandle window);
+// Blocks until a message for the window is waiting or the milliseconds have
+// passed, whichever comes first; returns at once for 0 or less.
+void WaitForMessage(WindowHandle window, std::int32_t milliseconds);
+// Screen size in pixels.
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
+void SetCursorNone();
+
 bool IsWindow(WindowHandle window);
 bool GetClientRect(WindowHandle window, Rect& rect);
 WindowHandle GetForegroundWindow();
@@ -120,6 +173,45 @@ WindowHandle GetForegroundWindow();
 void PostQuitMessage(int exitCode);
 // Runs the thread's message loop until the quit message; returns its exit code.
 int RunMessageLoop();
+
+// ---- Device contexts and palettes ---------------------------------------------------------
+using DcHandle = std::uintptr_t;
+using GdiObject = std::uintptr_t;
+
+struct PaletteEntry {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  std::uint8_t flags = 0;
+};
+constexpr std::uint8_t kPaletteReserved = 0x01;  // PC_RESERVED: the entry may be animated
+
+enum class DeviceCap { RasterCaps, NumReserved, BitsPixel };
+constexpr std::int32_t kRasterCapsPalette = 0x0100;  // RC_PALETTE
+
+// The device context of a window's client area; 0 on failure.
+DcHandle GetClientDC(WindowHandle window);
+void ReleaseDC(WindowHandle window, DcHandle dc);
+std::int32_t GetDeviceCaps(DcHandle dc, DeviceCap cap);
+// A solid pen one pixel wide, or a solid brush, in a COLORREF colour.
+GdiObject CreatePen(std::uint32_t color);
+GdiObject CreateSolidBrush(std::uint32_t color);
+bool DeleteObject(GdiObject object);
+// Selects a pen into the device context; returns the previous pen.
+GdiObject SelectPen(DcHandle dc, GdiObject pen);
+bool MoveTo(DcHandle dc, std::int32_t x, std::int32_t y);
+bool LineTo(DcHandle dc, std::int32_t x, std::int32_t y);
+bool PolyBezier(DcHandle dc, const Point* points, int count);
+bool SetPixel(DcHandle dc, std::int32_t x, std::int32_t y, std::uint32_t color);
+bool FillRect(DcHandle dc, const Rect& rect, GdiObject brush);
+// A logical palette of the given entries (version 0x300).
+GdiObject CreatePalette(const PaletteEntry* entries, int count);
+// Selects a palette as a foreground palette unless forced to the background;
+// returns the previous one.
+GdiObject SelectPalette(DcHandle dc, GdiObject palette, bool forceBackground);
+int RealizePalette(DcHandle dc);
+bool UnrealizeObject(GdiObject palette);
+bool AnimatePalette(GdiObject palette, int start, int count, const PaletteEntry* entries);
 
 // ---- Message boxes ------------------------------------------------------------------------
 enum class MessageIcon { None, Stop };

@@ -5,5 +5,7 @@ CSaverWnd::CSaverWnd() : CDrawingWnd(false) {}
 CSaverWnd::~CSaverWnd() = default;
 
 bool CSaverWnd::CreateFullScreen() {
-  return CreateDrawingWindow(0, kStyleVisible, platform::Rect{}, nullptr);
+  // Full-screen saving needs its exit rules before it may cover the screen;
+  // until they exist no window is made and the run ends with a failure code.
+  return false;
 }

@@ -8,8 +8,8 @@ namespace platform {
 namespace {
 struct FakeClock {
   bool active = false;
-  std::int64_t now = 0;
-  std::int32_t step = 0;
+  std::int64_t nowMicroseconds = 0;
+  std::int64_t stepMicroseconds = 0;
 };
 FakeClock fakeClock;
 std::optional<std::int64_t> fakeCalendar;
@@ -25,8 +25,8 @@ std::chrono::steady_clock::time_point ProgramStart() {
 
 std::int32_t MilliClock() {
   if (fakeClock.active) {
-    std::int64_t value = fakeClock.now;
-    fakeClock.now += fakeClock.step;
+    std::int64_t value = fakeClock.nowMicroseconds / 1000;
+    fakeClock.nowMicroseconds += fakeClock.stepMicroseconds;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
   }
   auto elapsed = std::chrono::steady_clock::now() - ProgramStart();
@@ -57,7 +57,17 @@ std::int64_t QueryCounter() {
 
 namespace host {
 void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead) {
-  fakeClock = {true, startMilliseconds, stepPerRead};
+  fakeClock = {true, std::int64_t{startMilliseconds} * 1000, std::int64_t{stepPerRead} * 1000};
+}
+void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead) {
+  fakeClock = {true, std::int64_t{startMilliseconds} * 1000, microsecondsPerRead};
+}
+bool IsClockFake() { return fakeClock.active; }
+void AdvanceFakeClock(std::int32_t milliseconds) {
+  if (milliseconds > 0) fakeClock.nowMicroseconds += std::int64_t{milliseconds} * 1000;
+}
+std::int32_t FakeClockNow() {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(fakeClock.nowMicroseconds / 1000));
 }
 void UseRealClock() { fakeClock.active = false; }
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds) { fakeCalendar = seconds; }

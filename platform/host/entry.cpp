@@ -1,11 +1,25 @@
-// The host program's entry point: runs the application object.
+// The host program's entry point: the headless renderer when its options are
+// given, otherwise the application object as the screen-saver host would run it.
+#include <cstdio>
+
+#include "app/saver_app.h"
 #include "framework/win_app.h"
 #include "platform/host/host_control.h"
+#include "platform/host/runner/headless_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   platform::host::SetArguments(arguments);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
+  if (WantsHeadless(arguments)) {
+    std::string error;
+    auto options = ParseHeadlessOptions(arguments, error);
+    if (!options) {
+      std::fprintf(stderr, "mirrowen2: %s\n", error.c_str());
+      return 2;
+    }
+    return RunHeadless(SaverApp(), *options);
+  }
   return AfxWinMain(*app, platform::CommandLineArguments());
 }

@@ -17,6 +17,14 @@ namespace platform::host {
 // The millisecond clock follows real time unless a fake clock is set. A fake
 // clock returns its value and then advances by stepPerRead on every read.
 void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead);
+// A simulated clock for drawing without waiting: every read costs the given
+// microseconds, and waits move the clock on to their end at once.
+void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead);
+bool IsClockFake();
+// Moves a fake clock on.
+void AdvanceFakeClock(std::int32_t milliseconds);
+// The fake clock's time without counting as a read.
+std::int32_t FakeClockNow();
 void UseRealClock();
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
 // Replaces the high-resolution counter: nothing means the machine has none.
@@ -117,6 +125,54 @@ std::vector<PropertySheetDesc>& PropertySheets();
 void AddForeignWindow(WindowHandle window, Rect client);
 void SetForegroundWindow(WindowHandle window);
 void RemoveForeignWindows();
+
+// The display the program's windows show on: an 8-bit palette device with the
+// 20 static colours, or direct colour at 32 bits per pixel.
+enum class DisplayKind { Palette8, Direct32 };
+void SetDisplay(DisplayKind kind, int width, int height);
+DisplayKind Display();
+
+class SoftDevice;
+// The device that shows a window's client area, or null.
+SoftDevice* WindowDevice(WindowHandle window);
+// Changes a window's size as a user or the system would (sends the size message
+// and invalidates the window).
+void ResizeWindow(WindowHandle window, int width, int height);
+
+// Every AnimatePalette call: palette, start, count.
+struct AnimateCall {
+  GdiObject palette;
+  int start;
+  int count;
+};
+std::vector<AnimateCall>& AnimatePaletteCalls();
+
+// ---- The message queue ----
+// Runs a handler whenever the queue has nothing to give: it may post messages,
+// destroy windows or move the clock, and returns false when the run should end
+// (the message loop then returns as if a quit message came).
+void SetIdleHandler(std::function<bool()> handler);
+// Sends the message during the n-th non-removing peek from now (1 = the next),
+// as a message from another thread would arrive.
+void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std::uintptr_t wParam = 0,
+                    std::intptr_t lParam = 0);
+// Runs an action during the n-th non-removing peek from now, as another
+// thread's work (destroying the window, say) would happen inside a peek.
+void DuringPeek(int nthPeek, std::function<void()> action);
+// Makes the message wait in the queue once the clock reaches the time.
+void PostAtTime(std::int32_t milliseconds, WindowHandle window, std::uint32_t message,
+                std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+// Counts of what the program asked of the queue.
+struct QueueStats {
+  std::uint64_t peeks = 0;
+  std::uint64_t waits = 0;
+  std::uint64_t paints = 0;
+  std::uint64_t drawsOnReleasedDc = 0;  // drawing calls on a device context already given back
+};
+QueueStats& Stats();
+// Takes and dispatches what the queue holds (posted, due, then paint) until it
+// is empty, at most maxMessages; returns how many were dispatched.
+int PumpMessages(int maxMessages = 1000000);
 
 // Puts every control back to its initial state.
 void ResetAll();

@@ -1,0 +1,34 @@
+// Colour cycling: the cycling part of the palette rotates by one entry, so that
+// everything drawn with palette indices flows through the colours.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "window/drawing_wnd.h"
+
+void CDrawingWnd::DecideAnimation(std::int32_t bitsPerPixel) {
+  CSaverApp& app = SaverApp();
+  animateColors = paletteDevice;
+  // After a mode switch the chance was already drawn and passed before it.
+  if (bitsPerPixel == 8 && !modeSwitched) {
+    const double r = app.random.Real();
+    if (!(app.settings->GetAnimation() / 100.0 > r)) animateColors = false;
+  }
+  // Only full-screen saving cycles; the preview never does.
+  if (app.mode != ModeSaver) animateColors = false;
+  if (!app.settings->GetUseAnimation()) animateColors = false;
+}
+
+void CDrawingWnd::CycleColors() {
+  if (!animateColors || colorTable == nullptr) return;
+  if (cycleCountdown != 0) {
+    --cycleCountdown;
+    return;
+  }
+  const std::int32_t cycling = std::clamp(cyclingColors, 0, colorTableSize);
+  if (cycling > 1) std::rotate(colorTable, colorTable + 1, colorTable + cycling);
+  palette.AnimatePalette(0, std::clamp(colorCount, 0, colorTableSize), colorTable);
+  // Many ramps make short ones, which would flicker past at one step a figure.
+  cycleCountdown = rampCount / 32;
+}

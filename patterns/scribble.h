@@ -1,0 +1,70 @@
+// The scribble: two points wander over figure space, each coordinate the sine
+// of a slowly growing argument; every frame draws the segment between them with
+// all its symmetric copies, and a trail erases or recolours old segments.
+// It draws through DrawFigure, which the spiral and the spiro inherit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/color.h"
+#include "engine/pattern.h"
+#include "engine/segment_drawer.h"
+
+class CScribble : public CPattern {
+ public:
+  // Draws every parameter from the pattern's generator.
+  explicit CScribble(CDrawingWnd& window);
+  ~CScribble() override;
+
+  void RunFrames() override;
+  const char* KindName() const override { return "scribble"; }
+  void Describe(CDescription& out) const override;
+
+  // Reads x as a radius and y as an angle in half turns.
+  static void PolarWarp(float& x, float& y);
+
+  // Draws one figure with all its copies, then makes one CycleColors call.
+  void DrawFigure(float x1, float y1, float x2, float y2, float bendX1, float bendY1, float bendX2, float bendY2,
+                  const CColor& color, bool drawing);
+  // The colour of one drawn segment by a colour scheme.
+  CColor ChooseColor(std::int32_t style, std::int32_t mode, const CColor& colorA, const CColor& colorB, float x0,
+                     float y0, float x1, float y1, float x2, float y2, const CColor& color) const;
+  std::int32_t ToPixelX(float x) const;
+  std::int32_t ToPixelY(float y) const;
+
+  float freqX1, freqY1, freqX2, freqY2;
+  float phaseX1, phaseY1, phaseX2, phaseY2;
+  float timeX1, timeY1, timeX2, timeY2;
+  float stepX1, stepY1, stepX2, stepY2;
+  float lag;
+  float shapeRadiusX, shapeRadiusY;
+  std::int32_t colorIndex;
+  float halfWidth, halfHeight;
+  std::int32_t trailIndex;
+  std::int32_t trailLength;
+  bool trailFull;
+  std::int32_t rotes;
+  std::int32_t webCount;
+  bool webMode;
+  float rangeLoX, rangeLoY, rangeHiX, rangeHiY;
+  std::int32_t colorStyle1, colorMode1;
+  CColor color1a, color1b;
+  std::int32_t trailMode;
+  std::int32_t colorStyle2, colorMode2;
+  CColor color2a, color2b;
+  bool angleAbsX, angleAbsY;
+  std::int32_t tilesY, tilesX;
+  bool polarP, polarQ;
+  bool joinNext;
+  bool reflect;
+  bool joinScaled, joinUnitFirst, joinZigzag;
+  std::int32_t reflections;
+  std::int32_t shapeSides;
+  float shapeSpin;
+  bool shapeMode;
+  float shapeAngle;
+  float tileOverlapX, tileOverlapY;
+  std::unique_ptr<CSegmentDrawer> segmentDrawer;
+  float bendX1, bendY1, bendX2, bendY2;
+};

@@ -1,0 +1,140 @@
+#include "platform/host/runner/headless_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "engine/description.h"
+#include "engine/pattern.h"
+#include "platform/host/host_control.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/soft_device.h"
+#include "window/drawing_wnd.h"
+
+namespace host = platform::host;
+
+namespace {
+const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
+constexpr platform::WindowHandle kPreviewHost = 0x7000;
+constexpr std::uint32_t kEndStep = platform::msg::User + 1;  // ends the step in progress
+
+struct DescribeState {
+  int wanted = 0;
+  int made = 0;
+};
+DescribeState describeState;
+
+std::string PaletteJson(const CDrawingWnd& window) {
+  std::string json = "[";
+  for (std::int32_t i = 0; i < window.colorTableSize; ++i) {
+    const PaletteEntry& e = window.colorTable[i];
+    json += (i ? ",[" : "[") + std::to_string(e.red) + "," + std::to_string(e.green) + "," +
+            std::to_string(e.blue) + "]";
+  }
+  return json + "]";
+}
+
+void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
+  if (describeState.made >= describeState.wanted) return;
+  ++describeState.made;
+  CDescription line;
+  line.Add("index", describeState.made);
+  line.Add("kind", pattern.KindName());
+  // The window counts the pattern right after this call.
+  line.Add("patternCount", window.patternCount + 1);
+  line.Add("seed", pattern.seed);
+  line.Add("colorCount", window.colorCount);
+  line.Add("directColor", window.directColor);
+  line.Add("paletteDevice", window.paletteDevice);
+  line.Add("animateColors", window.animateColors);
+  line.Add("rampCount", window.rampCount);
+  line.AddRaw("palette", PaletteJson(window));
+  CDescription params;
+  pattern.Describe(params);
+  line.AddRaw("params", params.Text());
+  std::cout << line.Text() << '\n';
+  // Its drawing time is of no interest here: let the next paint replace it.
+  host::AdvanceFakeClock(static_cast<std::int32_t>(std::min<std::uint32_t>(pattern.duration, 1u << 30)) + 1);
+  if (describeState.made == describeState.wanted) platform::PostMessage(window.m_hWnd, kEndStep);
+}
+
+// This run's settings: the user's stored ones with the overrides on top.
+void UseRunSettings(host::MemoryProfileStore& store, const HeadlessOptions& options) {
+  host::FileProfileStore file(host::DefaultProfilePath(kConfig.company, kConfig.application));
+  for (const auto& [key, value] : file.Open(kConfig)) store.Put(kConfig, key, value);
+  for (const auto& [key, text] : options.settings) {
+    host::ProfileStore::Value value;
+    if (key == "InstallFolder") {
+      value.isText = true;
+      value.text = text;
+    } else {
+      value.number = static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
+    }
+    store.Put(kConfig, key, value);
+  }
+  host::UseProfileStore(&store);
+}
+}  // namespace
+
+int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
+  static host::MemoryProfileStore store;
+  UseRunSettings(store, options);
+  host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
+                   options.height);
+  // Simulated time: waits end at once, each clock read costs a microsecond.
+  host::UseSimulatedClock(0, 1);
+  if (options.seed) app.random.Seed(*options.seed);
+
+  app.SetRegistryKey("Tolvane");
+  app.settings = new CSettings(app);
+  app.mode = options.saverMode ? ModeSaver : ModePreview;
+  describeState = {options.describe, 0};
+  if (options.describe > 0) CDrawingWnd::patternCreated = DescribePattern;
+
+  const platform::Rect area{0, 0, options.width, options.height};
+  CWnd* parent = nullptr;
+  std::uint32_t style = platform::style::Visible;
+  if (options.saverMode) {
+    style |= platform::style::Popup;
+  } else {
+    host::AddForeignWindow(kPreviewHost, area);
+    parent = CWnd::FromHandle(kPreviewHost);
+    style |= platform::style::Child;
+  }
+  app.drawingWindow = new CDrawingWnd(false);
+  if (!app.drawingWindow->CreateDrawingWindow(0, style, area, parent)) {
+    std::fprintf(stderr, "mirrowen2: the drawing window could not be created\n");
+    return 1;
+  }
+  app.m_pMainWnd = app.drawingWindow;
+  const platform::WindowHandle window = app.drawingWindow->m_hWnd;
+
+  if (options.describe == 0) host::PostAtTime(options.milliseconds, window, kEndStep);
+  for (;;) {
+    if (options.describe > 0 ? describeState.made >= describeState.wanted
+                             : host::FakeClockNow() >= options.milliseconds) {
+      break;
+    }
+    if (host::PumpMessages(1) == 0) break;
+  }
+
+  int code = 0;
+  if (!options.renderPath.empty()) {
+    host::SoftDevice* device = host::WindowDevice(window);
+    if (device == nullptr ||
+        !host::WritePng(options.renderPath, device->Width(), device->Height(), device->ToRgb())) {
+      std::fprintf(stderr, "mirrowen2: could not write %s\n", options.renderPath.c_str());
+      code = 1;
+    } else {
+      std::fprintf(stderr, "mirrowen2: wrote %s (%dx%d, %d bits, %d simulated ms, %u patterns)\n",
+                   options.renderPath.c_str(), device->Width(), device->Height(), options.depth,
+                   host::FakeClockNow(), app.drawingWindow->patternCount);
+    }
+  }
+  CDrawingWnd::patternCreated = nullptr;
+  app.drawingWindow->DestroyWindow();
+  host::UseProfileStore(nullptr);
+  return code;
+}

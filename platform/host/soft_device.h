@@ -1,0 +1,124 @@
+// A display in memory for the host backend: a pixel surface that draws the way
+// the Windows display drivers do where the pictures depend on it (which pixels a
+// line covers, how colours map onto a 256-colour system palette, palette
+// animation recolouring pixels already drawn).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::host {
+
+class SoftDevice {
+ public:
+  // An 8-bit display with a system palette, or a true-colour one.
+  enum class Kind { Palette8, Direct32 };
+
+  struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb&) const = default;
+  };
+
+  // A width or height of 0 or less makes an empty surface that ignores drawing.
+  SoftDevice(int width, int height, Kind kind);
+
+  // Keeps the pixels both sizes share; the new area is black.
+  void Resize(int width, int height);
+  int Width() const { return width; }
+  int Height() const { return height; }
+  Kind GetKind() const { return kind; }
+
+  // What the device reports as its capabilities.
+  bool HasPaletteCaps() const { return kind == Kind::Palette8; }
+  int BitsPerPixel() const { return kind == Kind::Palette8 ? 8 : 32; }
+  int NumReserved() const { return kind == Kind::Palette8 ? kStaticCount : 0; }
+
+  // Logical palettes, owned by the device. Ids are above 0; id 0 is the default
+  // palette of the 20 static colours. CreatePalette returns 0 for a count
+  // outside 1..256.
+  int CreatePalette(const PaletteEntry* entries, int count);
+  // Deleting the selected palette selects the default palette again.
+  void DeletePalette(int id);
+  // Returns the previously selected id, or -1 (selecting nothing) for an unknown id.
+  int SelectPalette(int id);
+  int SelectedPalette() const { return selectedId; }
+  // Maps the selected palette onto the system palette and returns how many of
+  // its entries took a free slot of their own. A true-colour device has no
+  // system palette, so nothing is mapped there.
+  int RealizePalette();
+  // Forgets the palette's mapping so that its colours resolve as if it had never
+  // been realised; false for an unknown id.
+  bool UnrealizeObject(int id);
+  // Replaces entries of a palette (the range clipped to the palette). Entries
+  // created with kPaletteReserved of the realised palette also change their
+  // system slot, so their pixels recolour. False only for an unknown id.
+  bool AnimatePalette(int id, int start, int count, const PaletteEntry* entries);
+  // The palette's entries, or null for an unknown id; count may be null.
+  const PaletteEntry* PaletteEntries(int id, int* count) const;
+
+  // Drawing in a COLORREF colour, clipped to the surface.
+  void SetPixel(int x, int y, std::uint32_t colorref);
+  // The LineTo rule: from (x1, y1) up to but not including (x2, y2).
+  void Line(int x1, int y1, int x2, int y2, std::uint32_t colorref);
+  // A cubic curve from points[0] to points[3] with controls points[1] and
+  // points[2], drawn as a polyline of lines; its end pixel is excluded too.
+  void Bezier(const Point points[4], std::uint32_t colorref);
+  // Left and top inclusive, right and bottom exclusive.
+  void FillRect(const Rect& rect, std::uint32_t colorref);
+
+  // What the screen shows now.
+  Rgb PixelColor(int x, int y) const;  // black outside the surface
+  // The system-palette slot a pixel holds; -1 on a true-colour device or outside.
+  int PixelIndex(int x, int y) const;
+  // width * height * 3 bytes, red green blue, rows from the top.
+  std::vector<std::uint8_t> ToRgb() const;
+  // Grows whenever what is shown may have changed (pixels or slot colours).
+  std::uint64_t ChangeCount() const { return changes; }
+
+  static constexpr int kStaticCount = 20;
+  static constexpr int kSystemSlots = 256;
+  static constexpr int kFirstFreeSlot = kStaticCount / 2;
+  static constexpr int kFreeSlots = kSystemSlots - kStaticCount;
+
+ private:
+  struct LogicalPalette {
+    std::vector<PaletteEntry> entries;
+    std::vector<std::uint8_t> slots;  // the slot of each entry; empty until realised
+  };
+  // A line in 64 bits, so that coordinates near the ends of the 32-bit range
+  // cannot overflow.
+  struct Segment {
+    std::int64_t x1, y1, x2, y2;
+  };
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // What a pixel stores for a colour: a slot number or a packed RGB.
+  std::uint32_t PixelValue(std::uint32_t colorref) const;
+  std::uint32_t SlotFor(std::uint32_t colorref) const;
+  std::uint32_t DirectFor(std::uint32_t colorref) const;
+  Rgb Shown(std::uint32_t pixel) const;
+  const LogicalPalette* Find(int id) const;
+  LogicalPalette* Find(int id);
+  // The selected palette while it has a mapping, else null.
+  const LogicalPalette* MappedSelection() const;
+  int NearestSlot(Rgb color) const;
+  bool WriteSlot(int slot, Rgb color);
+  bool DrawSegment(const Segment& segment, std::uint32_t pixel);
+
+  int width = 0;
+  int height = 0;
+  Kind kind;
+  std::vector<std::uint32_t> pixels;
+  std::array<Rgb, kSystemSlots> systemPalette{};
+  std::map<int, LogicalPalette> palettes;
+  int nextId = 1;
+  int selectedId = 0;
+  int realizedId = 0;  // the palette whose colours the free slots hold, 0 for none
+  std::uint64_t changes = 0;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "engine/pattern.h"
+#include "host_fixture.h"
+#include "platform/host/soft_device.h"
+#include "patterns/scribble.h"
+#include "window/drawing_wnd.h"
+
+namespace {
+namespace host = platform::host;
+constexpr platform::WindowHandle kHost = 0x7000;
+constexpr std::uint32_t kWake = platform::msg::User + 7;
+
+// A preview window on the host's software display, driven message by message.
+class DrawingWndTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    PutInt("Speed", 10);
+  }
+  void TearDown() override {
+    if (window && window->m_hWnd) window->DestroyWindow();
+    delete window;
+    window = nullptr;
+    delete currentPattern;
+    currentPattern = nullptr;
+    app.reset();
+    HostTest::TearDown();
+  }
+  void Start(host::DisplayKind kind = host::DisplayKind::Direct32, int width = 64, int height = 48) {
+    app = std::make_unique<CSaverApp>();
+    app->random.Seed(11);
+    app->SetRegistryKey("Tolvane");
+    app->settings = new CSettings(*app);
+    app->mode = ModePreview;
+    host::UseSimulatedClock(0, 1);
+    host::SetDisplay(kind, width, height);
+    host::AddForeignWindow(kHost, {0, 0, width, height});
+    window = new CDrawingWnd(false);
+    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
+                                            {0, 0, width, height}, CWnd::FromHandle(kHost)));
+  }
+  // Lets the window paint until the clock reaches the time; a timed message
+  // ends the step in progress there.
+  void RunUntil(std::int32_t ms) {
+    host::PostAtTime(ms, window->m_hWnd, kWake);
+    for (int i = 0; i < 100000 && host::FakeClockNow() < ms; ++i) {
+      if (host::PumpMessages(1) == 0) break;
+    }
+  }
+  host::SoftDevice& Device() { return *host::WindowDevice(window->m_hWnd); }
+
+  std::unique_ptr<CSaverApp> app;
+  CDrawingWnd* window = nullptr;
+};
+
+TEST_F(DrawingWndTest, CreationSetsUpTheColourStateOfEachDisplay) {
+  struct Case {
+    host::DisplayKind kind;
+    std::int32_t colorCount;
+    bool directColor, paletteDevice;
+  };
+  for (const Case& c : {Case{host::DisplayKind::Direct32, 256, true, false},
+                        Case{host::DisplayKind::Palette8, 236, false, true}}) {
+    Start(c.kind);
+    EXPECT_EQ(window->colorCount, c.colorCount);
+    EXPECT_EQ(window->directColor, c.directColor);
+    EXPECT_EQ(window->paletteDevice, c.paletteDevice);
+    EXPECT_FALSE(window->animateColors);  // the preview never cycles
+    EXPECT_NE(window->dc, nullptr);
+    EXPECT_EQ(window->width, 64);
+    EXPECT_EQ(window->height, 48);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(DrawingWndTest, FirstPaintMakesAPatternAndClears) {
+  Start();
+  EXPECT_EQ(currentPattern, nullptr);
+  EXPECT_EQ(window->patternCount, 0u);
+  host::PostAtTime(5, window->m_hWnd, kWake);
+  EXPECT_EQ(host::PumpMessages(1), 1);  // the first paint
+  ASSERT_NE(currentPattern, nullptr);
+  EXPECT_EQ(window->patternCount, 1u);
+  EXPECT_TRUE(currentPattern->cleared);
+  EXPECT_STREQ(currentPattern->KindName(), "scribble");
+}
+
+TEST_F(DrawingWndTest, AStoppedPatternNeitherDrawsNorSchedulesAFrame) {
+  Start();
+  RunUntil(200);
+  CPattern* pattern = currentPattern;
+  ASSERT_NE(pattern, nullptr);
+  pattern->RequestStop(1);
+  host::PumpMessages();  // whatever is pending, a paint included
+  const auto changes = Device().ChangeCount();
+  window->Invalidate();
+  EXPECT_EQ(host::PumpMessages(), 1);  // the paint only validates
+  EXPECT_EQ(host::PumpMessages(), 0);  // and schedules nothing
+  EXPECT_EQ(Device().ChangeCount(), changes);
+
+  pattern->RequestStop(0);
+  window->Invalidate();
+  RunUntil(400);
+  EXPECT_EQ(currentPattern, pattern);  // the same pattern goes on
+  EXPECT_GT(Device().ChangeCount(), changes);
+}
+
+TEST_F(DrawingWndTest, ResizingKeepsThePatternAndItsSize) {
+  Start();
+  RunUntil(100);
+  auto* scribble = dynamic_cast<CScribble*>(currentPattern);
+  ASSERT_NE(scribble, nullptr);
+  host::ResizeWindow(window->m_hWnd, 100, 30);
+  EXPECT_EQ(window->width, 100);
+  EXPECT_EQ(window->height, 30);
+  RunUntil(300);
+  EXPECT_EQ(currentPattern, scribble);
+  EXPECT_FLOAT_EQ(scribble->halfWidth, 32.0f);
+  EXPECT_FLOAT_EQ(scribble->halfHeight, 24.0f);
+}
+
+TEST_F(DrawingWndTest, FinishedPatternsAreReplaced) {
+  PutInt("MinTime", 1);
+  PutInt("MaxTime", 1);
+  Start();
+  RunUntil(5500);
+  // Each pattern draws one second and a little; the first started at about 0.
+  EXPECT_GE(window->patternCount, 4u);
+  EXPECT_LE(window->patternCount, 6u);
+  ASSERT_NE(currentPattern, nullptr);
+}
+
+TEST_F(DrawingWndTest, ZeroDrawingTimeReplacesOnNearlyEveryPaint) {
+  PutInt("MinTime", 0);
+  PutInt("MaxTime", 0);
+  PutInt("ClearScreen", 100);
+  Start(host::DisplayKind::Palette8, 32, 24);
+  RunUntil(3000);
+  EXPECT_GT(window->patternCount, 20u);
+}
+
+TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
+  for (int peeks : {1, 3, 10, 40, 200}) {
+    for (host::DisplayKind kind : {host::DisplayKind::Direct32, host::DisplayKind::Palette8}) {
+      Start(kind);
+      app->m_pMainWnd = window;
+      RunUntil(150);
+      CPattern* pattern = currentPattern;
+      ASSERT_NE(pattern, nullptr);
+      host::Stats().drawsOnReleasedDc = 0;
+      host::DuringPeek(peeks, [this] { window->DestroyWindow(); });
+      window->Invalidate();
+      host::PumpMessages(1);
+      EXPECT_EQ(window->m_hWnd, 0u) << peeks;
+      EXPECT_EQ(currentPattern, pattern) << "the pattern outlives its window";
+      EXPECT_NE(pattern->IsStopRequested(), 0);
+      EXPECT_EQ(window->dc, nullptr);
+      EXPECT_EQ(window->colorTable, nullptr);
+      EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u) << peeks;
+      EXPECT_EQ(platform::RunMessageLoop(), 0) << "the main window's end ends the run";
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+TEST_F(DrawingWndTest, ZeroSizedWindowsDrawSafely) {
+  for (auto size : {std::pair{0, 0}, std::pair{0, 40}, std::pair{40, 0}}) {
+    Start(host::DisplayKind::Direct32, size.first, size.second);
+    RunUntil(500);
+    EXPECT_NE(currentPattern, nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+}  // namespace

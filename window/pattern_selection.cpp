@@ -1,0 +1,34 @@
+// Choosing the next pattern and putting it in place of the finished one.
+#include <new>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "patterns/scribble.h"
+#include "window/drawing_wnd.h"
+
+void (*CDrawingWnd::patternCreated)(CDrawingWnd&, CPattern&) = nullptr;
+
+CPattern* CDrawingWnd::CreatePattern() {
+  // The selection's draw happens on every call, whether or not it is used.
+  [[maybe_unused]] float x = static_cast<float>(SaverApp().random.Real());
+  CPattern* pattern = new (std::nothrow) CScribble(*this);
+  if (pattern != nullptr && patternCreated != nullptr) patternCreated(*this, *pattern);
+  return pattern;
+}
+
+bool CDrawingWnd::ReplacePattern() {
+  ++patternCount;
+  BuildPalette(colorCount);
+  // The window went away during the morph: leave everything as it is.
+  if (currentPattern->IsStopRequested()) return false;
+  if (dc) dc->RealizePalette();
+  delete currentPattern;
+  currentPattern = CreatePattern();
+  if (currentPattern == nullptr) {
+    platform::PostQuitMessage(1);
+    return false;
+  }
+  float y = static_cast<float>(currentPattern->random.Real());
+  if (SaverApp().settings->GetClearScreen() / 100.0 > y) currentPattern->Clear();
+  return true;
+}
