@@ -36,9 +36,8 @@ Point Scale(Point p, float factor) { return {p.x * factor, p.y * factor}; }
 // widened toward the mirror neighbour by the overlap.
 struct TileAxis {
   bool mirror;
-  float lo, hi;
-
   bool single;
+  float lo, hi;
 
   TileAxis(std::int32_t index, std::int32_t count, float overlap) : mirror(index % 2 != 0), single(count == 1) {
     lo = 2.0f * static_cast<float>(index) / static_cast<float>(count) - 1.0f;
@@ -146,8 +145,8 @@ void CScribble::DrawFigure(float x1, float y1, float x2, float y2, float bendX1,
   const float step = shapeSides > 0 ? static_cast<float>(2.0 * kPi / shapeSides) : 0.0f;
   auto corner = [&](std::int32_t v) {
     const float angle = a0 + static_cast<float>(v) * step;
-    return Point{centre.x + shapeRadiusX * static_cast<float>(std::cos(angle)),
-                 centre.y + shapeRadiusY * static_cast<float>(std::sin(angle))};
+    return Point{centre.x + shapeRadiusX * static_cast<float>(std::cos(double{angle})),
+                 centre.y + shapeRadiusY * static_cast<float>(std::sin(double{angle}))};
   };
 
   Point point1{x1, y1};

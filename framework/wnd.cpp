@@ -7,11 +7,12 @@
 
 namespace {
 std::map<platform::WindowHandle, std::unique_ptr<CWnd>>& TemporaryWindows() {
-  static std::map<platform::WindowHandle, std::unique_ptr<CWnd>> windows;
+  static auto& windows = *new std::map<platform::WindowHandle, std::unique_ptr<CWnd>>;
   return windows;
 }
 std::map<platform::WindowHandle, CWnd*>& OwnWindows() {
-  static std::map<platform::WindowHandle, CWnd*> windows;
+  // Never destroyed: window objects deleted while the process ends still look here.
+  static auto& windows = *new std::map<platform::WindowHandle, CWnd*>;
   return windows;
 }
 }  // namespace

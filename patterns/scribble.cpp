@@ -97,11 +97,20 @@ CScribble::CScribble(CDrawingWnd& drawingWindow) : CPattern(drawingWindow) {
   }
   if (trace) TraceValue(78, " : rotes = ", rotes);
 
-  // Upright polygons: a side at the bottom for 3 and 5 corners, a flat square for 4.
+  // Start angles that square the polygons to the axes: a corner straight down
+  // for 2, 3 and 5 corners, level sides for 4 and 6.
   switch (shapeSides) {
-    case 2: case 3: case 5: shapeAngle = static_cast<float>(kPi / 2); break;
-    case 4: shapeAngle = static_cast<float>(kPi / 4); break;
-    default: shapeAngle = 0.0f; break;
+    case 2:
+    case 3:
+    case 5:
+      shapeAngle = static_cast<float>(kPi / 2);
+      break;
+    case 4:
+      shapeAngle = static_cast<float>(kPi / 4);
+      break;
+    default:
+      shapeAngle = 0.0f;
+      break;
   }
   shapeSpin = static_cast<float>(random.Real());
   tileOverlapX = static_cast<float>(random.Skewed(10, 4)) / 10.0f;

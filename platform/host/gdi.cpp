@@ -19,10 +19,12 @@ struct HostPalette {
   std::map<WindowHandle, int> deviceIds;  // the palette's id on each window's device
 };
 
-std::map<DcHandle, HostDc> dcs;
-std::map<GdiObject, std::uint32_t> pens;
-std::map<GdiObject, std::uint32_t> brushes;
-std::map<GdiObject, HostPalette> palettes;
+// Never destroyed: objects of the program may give their handles back while
+// the process ends.
+auto& dcs = *new std::map<DcHandle, HostDc>;
+auto& pens = *new std::map<GdiObject, std::uint32_t>;
+auto& brushes = *new std::map<GdiObject, std::uint32_t>;
+auto& palettes = *new std::map<GdiObject, HostPalette>;
 std::uintptr_t nextObject = 0x5000000;
 std::vector<host::AnimateCall> animateCalls;
 

@@ -35,15 +35,17 @@ struct PeekSend {
   std::function<void()> action;
 };
 
-std::map<WindowHandle, HostWindow> windows;
-std::map<WindowHandle, Rect> foreignWindows;
+// Never destroyed: window objects of the program may still call in while the
+// process ends.
+auto& windows = *new std::map<WindowHandle, HostWindow>;
+auto& foreignWindows = *new std::map<WindowHandle, Rect>;
 WindowHandle foregroundWindow = 0;
 WindowHandle nextHandle = 0x10000;
-std::deque<Message> posted;
-std::vector<TimedMessage> timed;
-std::vector<PeekSend> peekSends;
+auto& posted = *new std::deque<Message>;
+auto& timed = *new std::vector<TimedMessage>;
+auto& peekSends = *new std::vector<PeekSend>;
 std::optional<int> pendingQuit;
-std::function<bool()> idleHandler;
+auto& idleHandler = *new std::function<bool()>;
 host::QueueStats stats;
 host::DisplayKind displayKind = host::DisplayKind::Direct32;
 int displayWidth = 1024;

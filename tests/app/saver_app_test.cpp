@@ -161,15 +161,24 @@ TEST_F(SaverAppTest, PreviewWithoutAHostWindowEndsAtOnce) {
   EXPECT_TRUE(host::PropertySheets().empty());
 }
 
-TEST_F(SaverAppTest, PreviewMakesADrawingWindowForItsHost) {
+TEST_F(SaverAppTest, PreviewFillsItsHostAndEndsWithIt) {
   host::AddForeignWindow(555, {10, 20, 162, 132});
   CSaverApp app;
-  AfxWinMain(app, {"/p", "555"});
+  app.SetArguments({"/p", "555"});
+  ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(app.mode, ModePreview);
   ASSERT_NE(app.drawingWindow, nullptr);
   EXPECT_FALSE(app.drawingWindow->autoDelete);
   EXPECT_EQ(app.m_pMainWnd, app.drawingWindow);
   EXPECT_EQ(app.saverWindow, nullptr);
+  platform::Rect client;
+  ASSERT_TRUE(app.drawingWindow->GetClientRect(client));
+  EXPECT_EQ(client.right, 152);
+  EXPECT_EQ(client.bottom, 112);
+  // The host destroys its preview area, and with it the child window.
+  host::DuringPeek(50, [] { host::RemoveForeignWindows(); });
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.drawingWindow->m_hWnd, 0u);
   EXPECT_TRUE(host::ScreenSaverNotices().empty());
 }
 

@@ -138,8 +138,8 @@ TEST_F(DrawingWndTest, ZeroDrawingTimeReplacesOnNearlyEveryPaint) {
   PutInt("MinTime", 0);
   PutInt("MaxTime", 0);
   PutInt("ClearScreen", 100);
-  Start(host::DisplayKind::Palette8, 32, 24);
-  RunUntil(3000);
+  Start(host::DisplayKind::Direct32, 32, 24);
+  RunUntil(300);
   EXPECT_GT(window->patternCount, 20u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
       host::Stats().drawsOnReleasedDc = 0;
       host::DuringPeek(peeks, [this] { window->DestroyWindow(); });
       window->Invalidate();
-      host::PumpMessages(1);
+      host::PumpMessages(2);  // the message that ended the last step, then a paint
       EXPECT_EQ(window->m_hWnd, 0u) << peeks;
       EXPECT_EQ(currentPattern, pattern) << "the pattern outlives its window";
       EXPECT_NE(pattern->IsStopRequested(), 0);

@@ -42,8 +42,8 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
   CDescription line;
   line.Add("index", describeState.made);
   line.Add("kind", pattern.KindName());
-  // The window counts the pattern right after this call.
-  line.Add("patternCount", window.patternCount + 1);
+  // A replacement counts the pattern before making it; the first paint after.
+  line.Add("patternCount", window.patternCount == 0 ? 1u : window.patternCount);
   line.Add("seed", pattern.seed);
   line.Add("colorCount", window.colorCount);
   line.Add("directColor", window.directColor);
