@@ -219,11 +219,12 @@ void CScribble::DrawFigure(float x1, float y1, float x2, float y2, float bendX1,
             const Point n1{tx.Map(b1.x), ty.Map(b1.y)};
             const Point n2{tx.Map(control2.x), ty.Map(control2.y)};
 
-            const CColor segmentColor = drawing ? ChooseColor(colorStyle1, colorMode1, color1a, color1b, point1.x, point1.y,
-                                                 m1.x, m1.y, m2.x, m2.y, color)
-                                   : ChooseColor(colorStyle2, colorMode2, color2a, color2b, point1.x, point1.y,
-                                                 m1.x, m1.y, m2.x, m2.y, color);
             if (dc == nullptr) continue;  // no surface: nothing to draw on
+            const CColor segmentColor =
+                drawing ? ChooseColor(colorStyle1, colorMode1, color1a, color1b, point1.x, point1.y, m1.x, m1.y,
+                                      m2.x, m2.y, color)
+                        : ChooseColor(colorStyle2, colorMode2, color2a, color2b, point1.x, point1.y, m1.x, m1.y,
+                                      m2.x, m2.y, color);
             const std::int32_t px1 = ToPixelX(m1.x), py1 = ToPixelY(m1.y);
             const std::int32_t px2 = ToPixelX(m2.x), py2 = ToPixelY(m2.y);
             if (px1 == px2 && py1 == py2) {

@@ -8,6 +8,12 @@
 #include <cstring>
 #include <vector>
 
+// The seam's own functions share names with the system's A/W macros.
+#undef CreateWindowEx
+#undef DefWindowProc
+#undef SendMessage
+#undef PostMessage
+
 #include "platform/platform.h"
 
 namespace platform {
