@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "engine/pattern.h"
+#include "host_fixture.h"
+#include "platform/host/soft_device.h"
+#include "window/drawing_wnd.h"
+
+namespace {
+namespace host = platform::host;
+constexpr platform::WindowHandle kHost = 0x7000;
+
+// A pattern that only waits: one frame per Wait, counted.
+class CWaitingPattern : public CPattern {
+ public:
+  using CPattern::CPattern;
+  void RunFrames() override {
+    while (KeepRunning() && !IsFinished()) {
+      ++frames;
+      Wait(-1);
+    }
+  }
+  const char* KindName() const override { return "waiting"; }
+  int frames = 0;
+};
+
+class PatternTest : public HostTest {
+ protected:
+  void TearDown() override {
+    pattern.reset();
+    if (window && window->m_hWnd) window->DestroyWindow();
+    window.reset();
+    app.reset();
+    HostTest::TearDown();
+  }
+  void Start(host::DisplayKind kind = host::DisplayKind::Direct32, int width = 40, int height = 30) {
+    app = std::make_unique<CSaverApp>();
+    app->random.Seed(5);
+    app->SetRegistryKey("Tolvane");
+    app->settings = new CSettings(*app);
+    app->mode = ModePreview;
+    host::UseSimulatedClock(1000, 0);
+    host::SetDisplay(kind, width, height);
+    host::AddForeignWindow(kHost, {0, 0, width, height});
+    window = std::make_unique<CDrawingWnd>(false);
+    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
+                                            {0, 0, width, height}, CWnd::FromHandle(kHost)));
+    // Validate the new window, as its first paint would, so no message waits.
+    platform::DefWindowProc(window->m_hWnd, platform::msg::Paint, 0, 0);
+    pattern = std::make_unique<CWaitingPattern>(*window);
+  }
+  host::SoftDevice& Device() { return *host::WindowDevice(window->m_hWnd); }
+
+  std::unique_ptr<CSaverApp> app;
+  std::unique_ptr<CDrawingWnd> window;
+  std::unique_ptr<CWaitingPattern> pattern;
+};
+
+TEST_F(PatternTest, TimingComesFromTheSettings) {
+  struct Case {
+    std::int32_t speed, minTime, maxTime;
+    std::int32_t frameDelay;
+    std::uint32_t lowest, highest;
+  };
+  const Case cases[] = {
+      {10, 60, 60, 50, 60000, 60000},
+      {0, 0, 0, 0, 0, 0},
+      {100, 30, 90, 500, 30000, 90000},
+      {500, 90, 30, 2500, 30000, 90000},  // a pair in the wrong order still falls between the two
+  };
+  for (const Case& c : cases) {
+    PutInt("Speed", c.speed);
+    PutInt("MinTime", c.minTime);
+    PutInt("MaxTime", c.maxTime);
+    Start();
+    for (int i = 0; i < 20; ++i) {
+      CWaitingPattern p(*window);
+      EXPECT_EQ(p.frameDelay, c.frameDelay);
+      EXPECT_GE(p.duration, c.lowest);
+      EXPECT_LE(p.duration, c.highest);
+      EXPECT_EQ(p.duration % 1000, 0u);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PatternTest, SettingsOfAnySizeStayDefined) {
+  const std::int32_t extremes[] = {std::numeric_limits<std::int32_t>::min(), -1, 0,
+                                   std::numeric_limits<std::int32_t>::max()};
+  for (std::int32_t a : extremes) {
+    for (std::int32_t b : extremes) {
+      PutInt("Speed", static_cast<std::uint32_t>(a));
+      PutInt("MinTime", static_cast<std::uint32_t>(a));
+      PutInt("MaxTime", static_cast<std::uint32_t>(b));
+      Start();
+      CWaitingPattern p(*window);
+      if (a == std::numeric_limits<std::int32_t>::max()) EXPECT_EQ(p.frameDelay, a);
+      host::PostAtTime(host::FakeClockNow() + 100, window->m_hWnd, platform::msg::User);
+      p.Wait(-1);  // a far deadline waits only until the message
+      EXPECT_LE(host::FakeClockNow() - p.startTime, 100);
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+TEST_F(PatternTest, IsFinishedOneMillisecondAfterTheDuration) {
+  PutInt("MinTime", 2);
+  PutInt("MaxTime", 2);
+  Start();
+  host::UseSimulatedClock(pattern->startTime + 2000, 0);
+  EXPECT_FALSE(pattern->IsFinished());
+  host::AdvanceFakeClock(1);
+  EXPECT_TRUE(pattern->IsFinished());
+}
+
+TEST_F(PatternTest, WaitKeepsASteadyRateAndYieldsToMessages) {
+  PutInt("Speed", 10);
+  Start();
+  const std::uint64_t waitsBefore = host::Stats().waits;
+  pattern->lastFrameTime = host::FakeClockNow() - 20;  // a frame that took 20 ms
+  pattern->Wait(-1);
+  EXPECT_EQ(host::FakeClockNow(), pattern->lastFrameTime);
+  EXPECT_EQ(pattern->lastFrameTime - pattern->startTime, 30) << "measured from the previous frame";
+  EXPECT_GT(host::Stats().waits, waitsBefore) << "waits in the system instead of spinning";
+
+  host::PostAtTime(host::FakeClockNow() + 10, window->m_hWnd, platform::msg::User);
+  const std::int32_t before = host::FakeClockNow();
+  pattern->Wait(-1);
+  EXPECT_EQ(host::FakeClockNow() - before, 10) << "a message ends the wait";
+  pattern->Wait(-1);
+  EXPECT_EQ(host::FakeClockNow() - before, 10) << "and the next one at once while it waits";
+}
+
+TEST_F(PatternTest, StopFreezesAndResumes) {
+  PutInt("Speed", 10);
+  PutInt("MinTime", 1);
+  PutInt("MaxTime", 1);
+  Start();
+  pattern->RequestStop(1);
+  EXPECT_TRUE(pattern->IsFinished());
+  EXPECT_FALSE(pattern->KeepRunning());
+  pattern->Step();
+  EXPECT_EQ(pattern->frames, 0);
+  host::AdvanceFakeClock(600);  // frozen time counts against the drawing time
+  pattern->RequestStop(0);
+  pattern->Step();
+  // Frames at 600, 650 ... 1000 ms: 21 had the frozen time not counted.
+  EXPECT_EQ(pattern->frames, 10);
+  EXPECT_TRUE(pattern->IsFinished());
+}
+
+TEST_F(PatternTest, ClearOnAPaletteDeviceFadesOnlyAfterTheFirstPattern) {
+  PutInt("Speed", 10);
+  for (std::uint32_t count : {1u, 2u}) {
+    Start(host::DisplayKind::Palette8);
+    window->patternCount = count;
+    host::AnimatePaletteCalls().clear();
+    const std::int32_t before = host::FakeClockNow();
+    pattern->Clear();
+    const auto& calls = host::AnimatePaletteCalls();
+    if (count == 1) {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_EQ(window->fixedColors, 0);
+    } else {
+      // Every entry turned to the background, then the whole palette put back.
+      EXPECT_EQ(calls.size(), 2u * 236u);
+      // A one-millisecond wait after entries 0, 20, ... 220.
+      EXPECT_EQ(host::FakeClockNow() - before, 12);
+      EXPECT_LE(window->fixedColors, 1);
+    }
+    EXPECT_TRUE(pattern->cleared);
+    // The screen shows the background: the last palette entry.
+    const PaletteEntry& last = window->colorTable[window->colorCount - 1];
+    EXPECT_EQ(Device().PixelColor(7, 9), (host::SoftDevice::Rgb{last.red, last.green, last.blue}));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PatternTest, ClearOnDirectColourWipesEveryLine) {
+  for (std::int32_t seed = 0; seed < 12; ++seed) {
+    Start(host::DisplayKind::Direct32);
+    pattern->random.Seed(seed);
+    Device().FillRect({0, 0, 40, 30}, 0x00FFFFFF);
+    pattern->Clear();
+    // No pixel of the old white picture is left.
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_NE(Device().PixelColor(x, y), (host::SoftDevice::Rgb{255, 255, 255})) << seed << " " << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(pattern->cleared);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PatternTest, ClearStopsAtOnceWhenTheWindowGoes) {
+  for (host::DisplayKind kind : {host::DisplayKind::Direct32, host::DisplayKind::Palette8}) {
+    for (int peeks : {1, 5, 30}) {
+      Start(kind);
+      window->patternCount = 2;
+      host::Stats().drawsOnReleasedDc = 0;
+      host::DuringPeek(peeks, [this] {
+        pattern->RequestStop(1);
+        window->DestroyWindow();
+      });
+      pattern->Clear();
+      EXPECT_FALSE(pattern->cleared);
+      EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u);
+      EXPECT_EQ(window->colorTable, nullptr);
+      TearDown();
+      SetUp();
+    }
+  }
+}
+}  // namespace
