@@ -18,6 +18,10 @@ const PaletteEntry* Entry(std::uint32_t index) {
 
 void CColor::SetContext(const CColorContext* context) { currentContext = context; }
 
+void CColor::ForgetContext(const CColorContext* context) {
+  if (currentContext == context) currentContext = nullptr;
+}
+
 CColor::CColor(int red, int green, int blue)
     : value((static_cast<std::uint32_t>(red) & 0xFF) | ((static_cast<std::uint32_t>(green) & 0xFF) << 8) |
             ((static_cast<std::uint32_t>(blue) & 0xFF) << 16)) {

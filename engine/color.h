@@ -25,6 +25,8 @@ class CColor {
 
   // The context that every conversion reads; null for none.
   static void SetContext(const CColorContext* context);
+  // Stops reading a context that is about to go.
+  static void ForgetContext(const CColorContext* context);
 
   CColor() : CColor(0, 0, 0) {}
   CColor(int red, int green, int blue);

@@ -29,12 +29,9 @@ void TraceValue(int line, const char* label, std::int32_t value) {
 // A chance in percent, as the settings give it.
 bool Chance(std::int32_t percent, CRandom& random) { return percent / 100.0 > random.Real(); }
 
-struct Segment {
-  float x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2;
-};
-
 // The segment under one of the square's symmetries other than the identity,
 // by the bit of reflections that asks for it.
+template <class Segment>
 Segment MirrorCopy(const Segment& s, int bit) {
   auto map = [bit](float x, float y, float& outX, float& outY) {
     switch (bit) {
@@ -219,23 +216,49 @@ void CScribble::PolarWarp(float& x, float& y) {
   y = static_cast<float>(radius * (s + c) / kSqrt2);
 }
 
+void CScribble::DrawSegment(const Segment& s, const CColor& color, bool drawing, bool mirrors) {
+  DrawFigure(s.x1, s.y1, s.x2, s.y2, s.bendX1, s.bendY1, s.bendX2, s.bendY2, color, drawing);
+  if (!mirrors) return;
+  for (int bit = 0; bit < 7; ++bit) {
+    if ((static_cast<std::uint32_t>(reflections) >> bit & 1u) == 0) continue;
+    const Segment m = MirrorCopy(s, bit);
+    DrawFigure(m.x1, m.y1, m.x2, m.y2, m.bendX1, m.bendY1, m.bendX2, m.bendY2, color, drawing);
+  }
+}
+
+void CScribble::StepTrail(const Segment& segment, const CColor& color, const CColor& background, bool mirrors) {
+  if (trailFull) {
+    const Segment old{trailX1[trailIndex], trailY1[trailIndex], trailX2[trailIndex], trailY2[trailIndex],
+                      segment.bendX1,      segment.bendY1,      segment.bendX2,      segment.bendY2};
+    DrawSegment(old, trailMode == 1 ? background : color, false, mirrors);
+  }
+  trailX1[trailIndex] = segment.x1;
+  trailY1[trailIndex] = segment.y1;
+  trailX2[trailIndex] = segment.x2;
+  trailY2[trailIndex] = segment.y2;
+  if (trailMode != 0 && trailIndex == trailLength - 1) trailFull = true;
+  trailIndex = (trailIndex + 1) % trailLength;
+}
+
+void CScribble::NextColorIndex() {
+  const std::int32_t cycling = window.cyclingColors;
+  colorIndex = cycling > 0 ? static_cast<std::int32_t>((std::int64_t{colorIndex} + 1) % cycling) : 0;
+}
+
+void CScribble::KeepTrailInBounds() {
+  if (trailLength < 1 || trailLength > kTrailSlots) trailLength = trailLength < 1 ? 1 : kTrailSlots;
+  if (trailIndex < 0 || trailIndex >= trailLength) trailIndex = 0;
+}
+
+CColor CScribble::Background() const {
+  return CColor::FromIndex(static_cast<int>(std::int64_t{window.colorCount} - 1));
+}
+
 void CScribble::RunFrames() {
   // A lone, unrepeated figure starts on a clean screen.
   if (!cleared && rotes == 1 && tilesY == 1 && tilesX == 1 && window.patternCount > 1) Clear();
-  const CColor background = CColor::FromIndex(static_cast<int>(std::int64_t{window.colorCount} - 1));
-  // The trail's slots stay inside the buffers whatever a subclass or test put in
-  // the members.
-  if (trailLength < 1 || trailLength > kTrailSlots) trailLength = trailLength < 1 ? 1 : kTrailSlots;
-  if (trailIndex < 0 || trailIndex >= trailLength) trailIndex = 0;
-
-  auto drawWithCopies = [this](const Segment& s, const CColor& color, bool drawing) {
-    DrawFigure(s.x1, s.y1, s.x2, s.y2, s.bendX1, s.bendY1, s.bendX2, s.bendY2, color, drawing);
-    for (int bit = 0; bit < 7; ++bit) {
-      if ((static_cast<std::uint32_t>(reflections) >> bit & 1u) == 0) continue;
-      const Segment m = MirrorCopy(s, bit);
-      DrawFigure(m.x1, m.y1, m.x2, m.y2, m.bendX1, m.bendY1, m.bendX2, m.bendY2, color, drawing);
-    }
-  };
+  const CColor background = Background();
+  KeepTrailInBounds();
 
   while (KeepRunning() && !IsFinished()) {
     float x1 = Wander(freqX1, timeX1, phaseX1);
@@ -250,27 +273,15 @@ void CScribble::RunFrames() {
     if (polarQ) PolarWarp(x2, y2);
 
     const CColor color = CColor::FromIndex(colorIndex);
-    drawWithCopies({x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2}, color, true);
+    const Segment segment{x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2};
+    DrawSegment(segment, color, true, true);
 
     Advance(timeX1, stepX1);
     Advance(timeY1, stepY1);
     Advance(timeX2, stepX2);
     Advance(timeY2, stepY2);
-    const std::int32_t cycling = window.cyclingColors;
-    colorIndex = cycling > 0 ? static_cast<std::int32_t>((std::int64_t{colorIndex} + 1) % cycling) : 0;
-
-    if (trailFull) {
-      const Segment old{trailX1[trailIndex], trailY1[trailIndex], trailX2[trailIndex], trailY2[trailIndex],
-                        bendX1,              bendY1,              bendX2,              bendY2};
-      drawWithCopies(old, trailMode == 1 ? background : color, false);
-    }
-    trailX1[trailIndex] = x1;
-    trailY1[trailIndex] = y1;
-    trailX2[trailIndex] = x2;
-    trailY2[trailIndex] = y2;
-    if (trailMode != 0 && trailIndex == trailLength - 1) trailFull = true;
-    trailIndex = (trailIndex + 1) % trailLength;
-
+    NextColorIndex();
+    StepTrail(segment, color, background, true);
     Wait(-1);
   }
 }

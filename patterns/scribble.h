@@ -67,4 +67,22 @@ class CScribble : public CPattern {
   float tileOverlapX, tileOverlapY;
   std::unique_ptr<CSegmentDrawer> segmentDrawer;
   float bendX1, bendY1, bendX2, bendY2;
+
+ protected:
+  // One figure as the frame loops hand it to DrawFigure.
+  struct Segment {
+    float x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2;
+  };
+  // Draws the segment, and with mirrors also its copies for the bits of reflections.
+  void DrawSegment(const Segment& segment, const CColor& color, bool drawing, bool mirrors);
+  // The trail's part of a frame: once the trail is full the segment of
+  // trailLength frames ago is redrawn, erased in the background or recoloured,
+  // with this frame's bends and the same copies; this frame's segment then
+  // takes its slot.
+  void StepTrail(const Segment& segment, const CColor& color, const CColor& background, bool mirrors);
+  // The next drawing colour, cycling through the entries that cycle.
+  void NextColorIndex();
+  // Keeps the trail's slots inside its buffers, whatever the members hold.
+  void KeepTrailInBounds();
+  CColor Background() const;
 };

@@ -27,6 +27,7 @@ CDrawingWnd::~CDrawingWnd() {
   delete dc;
   dc = nullptr;
   FreeColorTable();
+  CColor::ForgetContext(this);
 }
 
 BEGIN_MESSAGE_MAP(CDrawingWnd, CWnd)

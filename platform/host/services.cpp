@@ -117,6 +117,7 @@ void ResetAll() {
   messageBoxes.clear();
   propertySheets.clear();
   ResetWindows();
+  AnimatePaletteCalls().clear();
 }
 }  // namespace host
 }  // namespace platform
