@@ -4,14 +4,25 @@
 #include "app/saver_app.h"
 #include "app/settings.h"
 #include "patterns/scribble.h"
+#include "patterns/spiral.h"
+#include "patterns/spiro.h"
 #include "window/drawing_wnd.h"
 
 void (*CDrawingWnd::patternCreated)(CDrawingWnd&, CPattern&) = nullptr;
 
 CPattern* CDrawingWnd::CreatePattern() {
   // The selection's draw happens on every call, whether or not it is used.
-  [[maybe_unused]] float x = static_cast<float>(SaverApp().random.Real());
-  CPattern* pattern = new (std::nothrow) CScribble(*this);
+  const float x = static_cast<float>(SaverApp().random.Real());
+  CPattern* pattern = nullptr;
+  // The first pattern of a window is a scribble; later, seven in ten are
+  // scribbles, one in ten a spiral and two in ten spiros.
+  if (patternCount <= 1 || x < 0.7) {
+    pattern = new (std::nothrow) CScribble(*this);
+  } else if (x < 0.8) {
+    pattern = new (std::nothrow) CSpiral(*this);
+  } else {
+    pattern = new (std::nothrow) CSpiro(*this);
+  }
   if (pattern != nullptr && patternCreated != nullptr) patternCreated(*this, *pattern);
   return pattern;
 }

@@ -143,6 +143,37 @@ TEST_F(DrawingWndTest, ZeroDrawingTimeReplacesOnNearlyEveryPaint) {
   EXPECT_GT(window->patternCount, 20u);
 }
 
+TEST_F(DrawingWndTest, ReplacementsCountAndClearByChance) {
+  for (std::int32_t clearScreen : {0, 100}) {
+    PutInt("ClearScreen", static_cast<std::uint32_t>(clearScreen));
+    PutInt("Speed", 0);
+    Start();
+    RunUntil(10);
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+      ASSERT_TRUE(window->ReplacePattern());
+      EXPECT_EQ(window->patternCount, n + 1);
+      EXPECT_EQ(currentPattern->cleared, clearScreen == 100) << clearScreen;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(DrawingWndTest, AReplacementDrawsPaletteSelectionAndPatternInThatOrder) {
+  PutInt("Speed", 0);
+  Start();
+  RunUntil(10);
+  app->random.Seed(4242);
+  CRandom expected(4242);
+  expected.Next();                         // the palette builder's seed
+  const float x = static_cast<float>(expected.Real());  // the selection
+  const std::int32_t patternSeed = expected.Next();     // the new pattern's generator
+  ASSERT_TRUE(window->ReplacePattern());
+  EXPECT_EQ(currentPattern->seed, patternSeed);
+  const char* kind = x < 0.7 ? "scribble" : x < 0.8 ? "spiral" : "spiro";
+  EXPECT_STREQ(currentPattern->KindName(), kind);
+}
+
 TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
   for (int peeks : {1, 3, 10, 40, 200}) {
     for (host::DisplayKind kind : {host::DisplayKind::Direct32, host::DisplayKind::Palette8}) {

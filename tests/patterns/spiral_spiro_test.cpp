@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "host_fixture.h"
+#include "patterns/spiral.h"
+#include "patterns/spiro.h"
+#include "window/drawing_wnd.h"
+
+namespace {
+namespace host = platform::host;
+
+// Keeps the end points of every segment drawn; stops the pattern after a number of them.
+class EndPointDC : public CDC {
+ public:
+  bool MoveTo(std::int32_t x, std::int32_t y) override {
+    from = {x, y};
+    return true;
+  }
+  bool LineTo(std::int32_t x, std::int32_t y) override { return Add({from, {x, y}}); }
+  bool PolyBezier(const CPoint* points, int count) override {
+    return Add(std::vector<CPoint>(points, points + count));
+  }
+  bool SetPixel(std::int32_t x, std::int32_t y, std::uint32_t) override { return Add({{x, y}, {x, y}}); }
+  bool Add(std::vector<CPoint> points) {
+    segments.push_back(std::move(points));
+    if (pattern != nullptr && static_cast<int>(segments.size()) >= stopAfter) pattern->RequestStop(1);
+    return true;
+  }
+  CPoint from;
+  std::vector<std::vector<CPoint>> segments;
+  CPattern* pattern = nullptr;
+  int stopAfter = 1 << 30;
+};
+
+// A window without a device: its colour state is set by hand, drawing goes to the recorder.
+class PatternFamilyTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    app = std::make_unique<CSaverApp>();
+    app->SetRegistryKey("Tolvane");
+    app->settings = new CSettings(*app);
+    window.colorCount = window.cyclingColors = 236;
+    window.width = 200;
+    window.height = 100;
+    window.dc = &recorder;
+  }
+  void TearDown() override {
+    window.dc = nullptr;
+    app.reset();
+    HostTest::TearDown();
+  }
+  // One copy, one tile, straight strokes: each frame is exactly one segment.
+  template <class Pattern>
+  void MakePlain(Pattern& p) {
+    p.rotes = 1;
+    p.tilesX = p.tilesY = 1;
+    p.shapeMode = false;
+    p.shapeSides = 1;
+    p.reflect = false;
+    p.trailMode = 0;
+    p.segmentDrawer = std::make_unique<CLineDrawer>();
+    recorder.pattern = &p;
+  }
+  std::unique_ptr<CSaverApp> app;
+  CDrawingWnd window{false};
+  EndPointDC recorder;
+};
+
+TEST_F(PatternFamilyTest, SpiroPenOfTheWorkedExample) {
+  app->random.Seed(1);
+  CSpiro spiro(window);
+  spiro.gearRadii = {1.0f, 0.5f, 0.25f};
+  spiro.armOffsets = {0.0f, 1.0f};
+  spiro.radiusSum = 0.75f;
+  spiro.angle = 0.0f;
+  float x = 0, y = 0;
+  spiro.PenPosition(0, x, y);
+  EXPECT_FLOAT_EQ(x, 1.0f);
+  EXPECT_FLOAT_EQ(y, 0.0f);
+}
+
+TEST_F(PatternFamilyTest, SpiroConstructionHoldsItsRules) {
+  for (std::int32_t seed = 0; seed < 400; ++seed) {
+    app->random.Seed(seed);
+    window.patternCount = seed % 3;  // 0 and 1: a window's first pattern
+    CSpiro spiro(window);
+    const std::size_t n = spiro.gearRadii.size();
+    ASSERT_GE(n, 3u);
+    ASSERT_LE(n, 20u);
+    EXPECT_GT(spiro.gearRadii[0], 0.0f);
+    EXPECT_LE(spiro.gearRadii[0], 1.0f);
+    float sum = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+      EXPECT_NE(spiro.gearRadii[i], 0.0f);
+      EXPECT_GE(spiro.gearRadii[i], -1.0f);
+      sum += i + 1 < n ? std::fabs(spiro.gearRadii[i - 1] - spiro.gearRadii[i]) : std::fabs(spiro.gearRadii[i]);
+    }
+    EXPECT_FLOAT_EQ(spiro.radiusSum, sum);
+    EXPECT_EQ(spiro.armOffsets.size(), 2u);
+    EXPECT_EQ(spiro.armOffsets[0], 0.0f);
+    if (window.patternCount <= 1) EXPECT_FALSE(spiro.fromCentre) << seed;
+    EXPECT_FALSE(spiro.joinNext);
+    EXPECT_FALSE(spiro.webMode);
+    EXPECT_EQ(spiro.webCount, 1);
+    // However the gears turn, the pens stay inside figure space.
+    for (int step = 0; step < 50; ++step) {
+      spiro.angle = step * 0.37f;
+      for (int pen : {0, 1}) {
+        float x = 0, y = 0;
+        spiro.PenPosition(pen, x, y);
+        ASSERT_LE(std::fabs(x), 1.0001f) << seed;
+        ASSERT_LE(std::fabs(y), 1.0001f) << seed;
+      }
+    }
+  }
+}
+
+TEST_F(PatternFamilyTest, SpiroSpokesStartAtTheCentre) {
+  app->random.Seed(2);
+  window.patternCount = 2;
+  CSpiro spiro(window);
+  MakePlain(spiro);
+  spiro.fromCentre = true;
+  recorder.stopAfter = 20;
+  spiro.RunFrames();
+  ASSERT_EQ(recorder.segments.size(), 20u);
+  for (const auto& segment : recorder.segments) {
+    EXPECT_EQ(segment.front().x, 100);
+    EXPECT_EQ(segment.front().y, 50);
+  }
+}
+
+TEST_F(PatternFamilyTest, SpiroBendsTheOtherWayRound) {
+  app->random.Seed(3);
+  CSpiro spiro(window);
+  MakePlain(spiro);
+  spiro.segmentDrawer = std::make_unique<CCurveDrawer>();
+  spiro.bendX1 = -0.5f, spiro.bendY1 = -0.5f;
+  spiro.bendX2 = 0.5f, spiro.bendY2 = 0.5f;
+  recorder.stopAfter = 1;
+  spiro.RunFrames();
+  ASSERT_EQ(recorder.segments.size(), 1u);
+  const auto& curve = recorder.segments[0];
+  ASSERT_EQ(curve.size(), 4u);
+  // The first control point is bend 2, the second bend 1.
+  EXPECT_EQ(curve[1].x, spiro.ToPixelX(0.5f));
+  EXPECT_EQ(curve[1].y, spiro.ToPixelY(0.5f));
+  EXPECT_EQ(curve[2].x, spiro.ToPixelX(-0.5f));
+  EXPECT_EQ(curve[2].y, spiro.ToPixelY(-0.5f));
+}
+
+TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
+  PutInt("Speed", 10);
+  TearDown();
+  SetUp();
+  app->random.Seed(4);
+  CSpiral spiral(window);
+  MakePlain(spiral);
+  spiral.radiusStep = 0.3f;  // the third point is past the edge
+  spiral.angleStep = 0.0f;
+  spiral.angle = 0.0f;
+  spiral.colorIndex = 17;
+  spiral.trailIndex = 3;
+  spiral.trailLength = 10;
+  host::UseSimulatedClock(5000, 0);
+  spiral.lastFrameTime = 5000;
+  // Frame 1 draws the points at 0.3 and 0.6; frame 2 reaches 1.2 and restarts;
+  // frame 3 draws again, and its segment stops the loop.
+  recorder.stopAfter = 2;
+  spiral.RunFrames();
+  EXPECT_EQ(recorder.segments.size(), 2u);
+  EXPECT_EQ(spiral.colorIndex, 19) << "the restart frame keeps the colour";
+  EXPECT_EQ(spiral.trailIndex, 5) << "and the trail";
+  EXPECT_FLOAT_EQ(spiral.radius, 0.6f);
+  EXPECT_EQ(spiral.lastFrameTime, 5100) << "the restart frame still waits";
+}
+
+TEST_F(PatternFamilyTest, SpiralNeverJoinsAndStaysInside) {
+  for (std::int32_t seed = 0; seed < 200; ++seed) {
+    app->random.Seed(seed);
+    window.patternCount = 2;
+    CSpiral spiral(window);
+    EXPECT_FALSE(spiral.joinNext);
+    EXPECT_FALSE(spiral.webMode);
+    EXPECT_EQ(spiral.webCount, 1);
+    EXPECT_GT(spiral.radiusStep, 0.0f);
+    EXPECT_LE(spiral.radiusStep, 0.05f);
+    EXPECT_GT(spiral.angleStep, 0.0f);
+    EXPECT_LE(spiral.angleStep, 0.0628318531f);
+    EXPECT_EQ(spiral.radius, 0.0f);
+  }
+  app->random.Seed(9);
+  CSpiral spiral(window);
+  MakePlain(spiral);
+  recorder.stopAfter = 2000;
+  spiral.RunFrames();
+  for (const auto& segment : recorder.segments) {
+    for (const CPoint& p : segment) {
+      EXPECT_GE(p.x, 0);
+      EXPECT_LE(p.x, 200);
+      EXPECT_GE(p.y, 0);
+      EXPECT_LE(p.y, 100);
+    }
+  }
+}
+
+TEST_F(PatternFamilyTest, SelectionSharesAndTheFirstScribble) {
+  for (std::uint32_t count : {0u, 1u}) {
+    window.patternCount = count;
+    for (int i = 0; i < 50; ++i) {
+      std::unique_ptr<CPattern> p(window.CreatePattern());
+      EXPECT_STREQ(p->KindName(), "scribble");
+    }
+  }
+  window.patternCount = 2;
+  std::map<std::string, int> kinds;
+  const int made = 3000;
+  app->random.Seed(77);
+  for (int i = 0; i < made; ++i) {
+    std::unique_ptr<CPattern> p(window.CreatePattern());
+    ++kinds[p->KindName()];
+  }
+  EXPECT_NEAR(kinds["scribble"] / double(made), 0.7, 0.03);
+  EXPECT_NEAR(kinds["spiral"] / double(made), 0.1, 0.02);
+  EXPECT_NEAR(kinds["spiro"] / double(made), 0.2, 0.03);
+}
+}  // namespace
