@@ -1,13 +1,59 @@
-// Switching a high-colour display to 256 colours for full-screen saving, and back.
+// Switching a high-colour display to 256 colours for full-screen saving, so
+// that the colours can cycle, and back when the window goes.
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "platform/display_mode.h"
 #include "window/drawing_wnd.h"
 
+namespace {
+constexpr std::int32_t kWindows95Family = 1;
+constexpr std::int32_t kNtFamily = 2;
+constexpr std::int32_t kChangeSuccessful = 0;
+}  // namespace
+
 void CDrawingWnd::SwitchDisplayMode() {
-  // No switch is made yet: the window works in the display's own mode.
   modeSwitched = false;
+  CSaverApp& app = SaverApp();
+  if (dc == nullptr || app.mode != ModeSaver) return;
+  if (dc->GetDeviceCaps(platform::DeviceCap::BitsPixel) <= 8) return;
+  if (!app.settings->GetUseAnimation()) return;
+  if (!(app.settings->GetAnimation() / 100.0 > app.random.Real())) return;
+
+  switch (app.GetPlatformId()) {
+    case kWindows95Family: {
+      auto display = std::make_unique<platform::DirectDrawDisplay>();
+      if (!display->Create()) return;
+      // From here the object is held until the restore, whatever happens next.
+      directDraw = std::move(display);
+      std::uint32_t w = 0, h = 0, bits = 0;
+      if (!directDraw->GetDisplayMode(w, h, bits) || bits == 8) return;
+      if (!directDraw->SetCooperativeLevel(m_hWnd, platform::DirectDrawDisplay::kFullScreenExclusive)) return;
+      modeSwitched = directDraw->SetDisplayMode(w, h, 8);
+      return;
+    }
+    case kNtFamily: {
+      platform::DisplaySettings settings;
+      if (!settings.ReadCurrent()) return;
+      settings.AskForEightBits();
+      if (settings.Test() != kChangeSuccessful) return;
+      modeSwitched = settings.Apply() == kChangeSuccessful;
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void CDrawingWnd::RestoreDisplayMode() {
-  // Only a switched mode has anything to give back, and none is switched yet.
-  if (!modeSwitched) return;
-  modeSwitched = false;
+  if (modeSwitched) {
+    if (SaverApp().GetPlatformId() == kWindows95Family) {
+      if (directDraw && directDraw->SetCooperativeLevel(m_hWnd, platform::DirectDrawDisplay::kNormal)) {
+        directDraw->RestoreDisplayMode();
+      }
+    } else {
+      platform::RestoreRegistryDisplayMode();
+    }
+    modeSwitched = false;
+  }
+  directDraw.reset();  // the object first, then its library
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/color.h"
 #include "framework/dc.h"
 #include "framework/wnd.h"
+#include "platform/display_mode.h"
 
 class CPattern;
 
@@ -68,6 +70,8 @@ class CDrawingWnd : public CWnd, public CColorContext {
   std::int32_t cyclingColors;
   std::vector<CColor> savedColors;
   bool modeSwitched;
+  // The DirectDraw object of a switch on the Windows 95 family, held until the restore.
+  std::unique_ptr<platform::DirectDrawDisplay> directDraw;
 
  protected:
   int OnCreate();

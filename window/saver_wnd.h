@@ -1,4 +1,6 @@
-// The full-screen window: a drawing window with the exit rules of a screen saver.
+// The full-screen window: a drawing window over the whole screen that hides the
+// pointer and ends on mouse movement beyond a small threshold, a button, a key
+// or the loss of activation, once the system's password check lets it.
 #pragma once
 
 #include "window/drawing_wnd.h"
@@ -10,4 +12,30 @@ class CSaverWnd : public CDrawingWnd {
 
   // Creates the topmost window over the whole screen; false when it could not.
   bool CreateFullScreen();
+  // Runs the system's password check with the drawing paused; true when the
+  // saver may end. Nested calls during a check, and calls after the exit is
+  // confirmed, return false at once.
+  bool ConfirmExit();
+
+  CPoint lastMousePos;
+  std::int32_t verifying;
+  std::int32_t exitConfirmed;
+
+  static constexpr std::int32_t kMouseThreshold = 20;
+
+ protected:
+  std::intptr_t OnSysCommand(std::uintptr_t command, std::intptr_t lParam);
+  std::intptr_t OnSetCursor(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnNcActivate(std::uintptr_t active, std::intptr_t lParam);
+  std::intptr_t OnActivate(std::uintptr_t state, std::intptr_t lParam);
+  std::intptr_t OnActivateApp(std::uintptr_t active, std::intptr_t lParam);
+  std::intptr_t OnMouseMove(std::uintptr_t wParam, std::intptr_t position);
+  // Buttons and keys.
+  std::intptr_t OnInput(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnSaverDestroy(std::uintptr_t wParam, std::intptr_t lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CloseIfConfirmed();
 };

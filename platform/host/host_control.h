@@ -132,6 +132,25 @@ enum class DisplayKind { Palette8, Direct32 };
 void SetDisplay(DisplayKind kind, int width, int height);
 DisplayKind Display();
 
+// Changes the display's kind while windows show on it, as a mode switch does:
+// every window gets a device of the new kind.
+void SwitchDisplayKind(DisplayKind kind);
+
+// How the emulated display answers the two ways of switching its mode, and
+// every call made of them, in order.
+struct DisplayModeFakes {
+  bool settingsReadable = true;
+  std::int32_t testResult = 0;    // DISP_CHANGE_SUCCESSFUL
+  std::int32_t changeResult = 0;
+  bool directDrawPresent = true;
+  bool directDrawModeReadable = true;
+  std::uint32_t directDrawBits = 32;
+  bool cooperativeLevelWorks = true;
+  bool setModeWorks = true;
+  std::vector<std::string> calls;
+};
+DisplayModeFakes& DisplayModes();
+
 class SoftDevice;
 // The device that shows a window's client area, or null.
 SoftDevice* WindowDevice(WindowHandle window);

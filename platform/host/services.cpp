@@ -118,6 +118,7 @@ void ResetAll() {
   propertySheets.clear();
   ResetWindows();
   AnimatePaletteCalls().clear();
+  DisplayModes() = DisplayModeFakes{};
 }
 }  // namespace host
 }  // namespace platform

@@ -294,6 +294,17 @@ void SetDisplay(DisplayKind kind, int width, int height) {
 }
 DisplayKind Display() { return displayKind; }
 
+void SwitchDisplayKind(DisplayKind kind) {
+  if (kind == displayKind) return;
+  displayKind = kind;
+  for (auto& [handle, w] : windows) {
+    w.device = std::make_unique<SoftDevice>(w.width, w.height,
+                                            kind == DisplayKind::Palette8 ? SoftDevice::Kind::Palette8
+                                                                          : SoftDevice::Kind::Direct32);
+    w.invalid = true;
+  }
+}
+
 SoftDevice* WindowDevice(WindowHandle window) {
   HostWindow* w = Find(window);
   return w ? w->device.get() : nullptr;

@@ -39,6 +39,8 @@ class ColorAnimationTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    // The display keeps its own mode, as a plain X server does, so each kind stays as set.
+    platform::host::DisplayModes().testResult = -2;
     app = std::make_unique<CSaverApp>();
     app->SetRegistryKey("Tolvane");
     app->settings = new CSettings(*app);

@@ -70,6 +70,8 @@ class PaletteBuilderTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    // The display keeps its own mode, as a plain X server does, so each kind stays as set.
+    platform::host::DisplayModes().testResult = -2;
     PutInt("Speed", 0);  // a morph wait is then exactly one look at the queue
     app = std::make_unique<CSaverApp>();
     app->SetRegistryKey("Tolvane");
@@ -178,7 +180,9 @@ TEST_F(PaletteBuilderTest, CreationDrawsTheGeneratorForTheChanceAndTheBuild) {
     host::DisplayKind kind;
     int draws;
   };
-  for (const Case& c : {Case{host::DisplayKind::Palette8, 2}, Case{host::DisplayKind::Direct32, 1}}) {
+  // On 8 bits the cycling chance, on more the mode switch's chance (refused by
+  // the display here); then the build's seed.
+  for (const Case& c : {Case{host::DisplayKind::Palette8, 2}, Case{host::DisplayKind::Direct32, 2}}) {
     app->random.Seed(31);
     const CRandom before = app->random;
     Open(c.kind);
