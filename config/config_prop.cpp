@@ -2,6 +2,8 @@
 
 #include "app/saver_app.h"
 
+CSettings& PageSettings() { return *SaverApp().settings; }
+
 CConfigProp::CConfigProp(const char* text, CWnd* ownerWindow, unsigned start)
     : CPropertySheet(text, ownerWindow, start) {
   AddPage(&generalPage);

@@ -15,5 +15,8 @@ bool CPropertySheet::DoModal() {
   desc.caption = caption;
   desc.startPage = startPage;
   for (CPropertyPage* page : pages) desc.pages.push_back({page->TemplateId(), page});
-  return platform::RunPropertySheet(desc);
+  const bool ok = platform::RunPropertySheet(desc);
+  // The pages' windows went with the sheet.
+  for (CPropertyPage* page : pages) page->m_hWnd = 0;
+  return ok;
 }

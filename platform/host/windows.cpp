@@ -182,12 +182,18 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+std::intptr_t DefWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
   HostWindow* w = Find(window);
   if (w == nullptr) return 0;
-  if (message == msg::Paint) w->invalid = false;
-  if (message == msg::Close) DestroyWindow(window);
-  return 0;
+  switch (message) {
+    case msg::Paint: w->invalid = false; return 0;
+    case msg::Close: DestroyWindow(window); return 0;
+    case msg::NcActivate: return 1;  // the frame may change
+    case msg::SysCommand:
+      if ((wParam & 0xFFF0) == 0xF060) SendMessage(window, msg::Close);  // SC_CLOSE
+      return 0;
+    default: return 0;
+  }
 }
 
 std::intptr_t SendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {

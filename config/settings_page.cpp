@@ -1,0 +1,34 @@
+#include "app/saver_app.h"
+#include "config/pages.h"
+
+namespace {
+constexpr const char* kResetTip = "Resets all the above controls to their default settings";
+}
+
+BEGIN_PAGE_MESSAGE_MAP(CSettingsPage, CPropertyPage)
+  ON_BN_CLICKED(IDC_RESET, OnResetToDefaults)
+  ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
+END_PAGE_MESSAGE_MAP()
+
+bool CSettingsPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  CPageSliders sliders(*this);
+  ShowGeneralSettings(sliders, PageSettings());
+  toolTip.Create(m_hWnd);
+  for (const SliderRule& rule : GeneralSliders()) toolTip.AddTool(GetDlgItem(rule.controlId), rule.toolTip);
+  toolTip.AddTool(GetDlgItem(IDC_RESET), kResetTip);
+  return true;
+}
+
+void CSettingsPage::OnOK() {
+  CPageSliders sliders(*this);
+  StoreGeneralSettings(sliders, PageSettings());
+  CPropertyPage::OnOK();
+}
+
+void CSettingsPage::OnResetToDefaults() {
+  CPageSliders sliders(*this);
+  ShowGeneralDefaults(sliders);
+}
+
+void CSettingsPage::OnHelp() { SaverApp().LaunchHelp(); }

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/saver_app.h"
+#include "app/settings.h"
+#include "engine/pattern.h"
+#include "host_fixture.h"
+#include "window/saver_wnd.h"
+
+namespace {
+namespace host = platform::host;
+
+// What the fake password check does and answers.
+std::function<std::int32_t(platform::WindowHandle)> verifyBehaviour;
+int verifyCalls = 0;
+std::int32_t MW_SYSAPI FakeVerify(platform::WindowHandle window) {
+  ++verifyCalls;
+  return verifyBehaviour ? verifyBehaviour(window) : 1;
+}
+
+std::intptr_t Position(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+
+class SaverWndTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    verifyBehaviour = nullptr;
+    verifyCalls = 0;
+    host::SetDisplay(host::DisplayKind::Direct32, 64, 48);
+  }
+  void TearDown() override {
+    if (window && window->m_hWnd) window->DestroyWindow();
+    delete currentPattern;
+    currentPattern = nullptr;
+    window.reset();
+    app.reset();
+    HostTest::TearDown();
+  }
+  void MakeApp() {
+    app = std::make_unique<CSaverApp>();
+    app->random.Seed(21);
+    app->SetRegistryKey("Tolvane");
+    app->settings = new CSettings(*app);
+    app->mode = ModeSaver;
+    host::UseSimulatedClock(0, 1);
+  }
+  void Start() {
+    MakeApp();
+    window = std::make_unique<CSaverWnd>();
+    ASSERT_TRUE(window->CreateFullScreen());
+    host::PostAtTime(50, window->m_hWnd, platform::msg::User);
+    host::PumpMessages(1);  // the first paint: a pattern draws until the message
+  }
+  void WithPasswordCheck() {
+    host::InstallFakeLibrary("PASSWORD.CPL", {{"VerifyScreenSavePwd", reinterpret_cast<void*>(&FakeVerify)}});
+  }
+  std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return platform::SendMessage(window->m_hWnd, message, wParam, lParam);
+  }
+  std::unique_ptr<CSaverApp> app;
+  std::unique_ptr<CSaverWnd> window;
+};
+
+TEST_F(SaverWndTest, CoversTheScreenOnTop) {
+  Start();
+  platform::Rect client;
+  ASSERT_TRUE(window->GetClientRect(client));
+  EXPECT_EQ(client.right, 64);
+  EXPECT_EQ(client.bottom, 48);
+  EXPECT_EQ(Send(platform::msg::SetCursor), 1) << "the pointer stays hidden";
+  EXPECT_NE(currentPattern, nullptr);
+}
+
+TEST_F(SaverWndTest, MouseThreshold) {
+  struct Move {
+    int x, y;
+    bool triggers;
+  };
+  const Move moves[] = {{100, 100, false}, {110, 110, false}, {115, 95, false}, {120, 120, false}, {121, 100, true}};
+  Start();
+  WithPasswordCheck();
+  verifyBehaviour = [](platform::WindowHandle) { return 0; };  // refused, so every trigger can be seen
+  for (const Move& m : moves) {
+    const int before = verifyCalls;
+    Send(platform::msg::MouseMove, 0, Position(m.x, m.y));
+    EXPECT_EQ(verifyCalls - before, m.triggers ? 1 : 0) << m.x << "," << m.y;
+  }
+  EXPECT_EQ(window->lastMousePos.x, 121);
+  EXPECT_EQ(window->lastMousePos.y, 100);
+  // The next trigger needs more than 20 pixels from where the last one was.
+  Send(platform::msg::MouseMove, 0, Position(141, 100));
+  EXPECT_EQ(verifyCalls, 1);
+  Send(platform::msg::MouseMove, 0, Position(142, 100));
+  EXPECT_EQ(verifyCalls, 2);
+}
+
+TEST_F(SaverWndTest, TheFirstMoveNeverEnds) {
+  Start();
+  Send(platform::msg::MouseMove, 0, Position(900, 700));
+  EXPECT_EQ(window->exitConfirmed, 0);
+  EXPECT_EQ(window->lastMousePos.x, 900);
+}
+
+TEST_F(SaverWndTest, EveryKindOfInputEndsWithoutAPasswordLibrary) {
+  struct Input {
+    const char* name;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  };
+  const Input inputs[] = {{"left button", platform::msg::LButtonDown, 0},
+                          {"middle button", platform::msg::MButtonDown, 0},
+                          {"right button", platform::msg::RButtonDown, 0},
+                          {"key", platform::msg::KeyDown, 0x20},
+                          {"system key", platform::msg::SysKeyDown, 0x12},
+                          {"deactivation", platform::msg::Activate, 0},
+                          {"another program", platform::msg::ActivateApp, 0}};
+  for (const Input& input : inputs) {
+    Start();
+    Send(input.message, input.wParam);
+    EXPECT_EQ(window->exitConfirmed, 1) << input.name;
+    host::PumpMessages(10);
+    EXPECT_EQ(window->m_hWnd, 0u) << input.name << ": the posted close ended the window";
+    TearDown();
+    SetUp();
+  }
+  // Activation, releases and other messages do not count.
+  Start();
+  for (std::uint32_t message : {platform::msg::Activate, platform::msg::ActivateApp}) Send(message, 1);
+  Send(0x0202);  // left button up
+  EXPECT_EQ(window->exitConfirmed, 0);
+}
+
+TEST_F(SaverWndTest, ARefusedCheckResumesTheSamePattern) {
+  Start();
+  WithPasswordCheck();
+  CPattern* pattern = currentPattern;
+  std::int32_t stopDuringCheck = -1;
+  verifyBehaviour = [&](platform::WindowHandle) {
+    stopDuringCheck = currentPattern->IsStopRequested();
+    return 0;
+  };
+  host::PumpMessages(1);  // the message that ended the first step
+  platform::DefWindowProc(window->m_hWnd, platform::msg::Paint, 0, 0);  // and nothing to paint
+  Send(platform::msg::KeyDown, 0x41);
+  EXPECT_EQ(stopDuringCheck, 1) << "the drawing pauses while the check runs";
+  EXPECT_EQ(currentPattern, pattern);
+  EXPECT_EQ(pattern->IsStopRequested(), 0);
+  EXPECT_EQ(window->exitConfirmed, 0);
+  EXPECT_TRUE(platform::PeekMessageNoRemove(window->m_hWnd)) << "invalidated, so drawing starts again";
+  EXPECT_NE(window->m_hWnd, 0u);
+}
+
+TEST_F(SaverWndTest, TriggersDuringACheckAreIgnored) {
+  Start();
+  WithPasswordCheck();
+  std::vector<std::intptr_t> frameAnswers;
+  verifyBehaviour = [&](platform::WindowHandle hwnd) {
+    // The system's dialog takes the activation and the user clicks beside it.
+    frameAnswers.push_back(platform::SendMessage(hwnd, platform::msg::NcActivate, 0, 0));
+    platform::SendMessage(hwnd, platform::msg::Activate, 0, 0);
+    platform::SendMessage(hwnd, platform::msg::LButtonDown, 0, 0);
+    platform::SendMessage(hwnd, platform::msg::MouseMove, 0, Position(500, 500));
+    return 1;
+  };
+  Send(platform::msg::MouseMove, 0, Position(10, 10));
+  Send(platform::msg::KeyDown, 0x41);
+  EXPECT_EQ(verifyCalls, 1);
+  EXPECT_EQ(frameAnswers, std::vector<std::intptr_t>{1}) << "the frame may turn inactive during a check";
+  EXPECT_EQ(window->lastMousePos.x, 10);
+  Send(platform::msg::KeyDown, 0x41);  // after the exit is confirmed
+  EXPECT_EQ(verifyCalls, 1);
+  // The message that ended the first step, then the one close.
+  EXPECT_EQ(host::PumpMessages(2), 2);
+  EXPECT_EQ(window->m_hWnd, 0u);
+}
+
+TEST_F(SaverWndTest, TheFrameStaysActiveOutsideACheck) {
+  Start();
+  EXPECT_EQ(Send(platform::msg::NcActivate, 0), 0);
+  EXPECT_EQ(Send(platform::msg::NcActivate, 1), 1);
+}
+
+TEST_F(SaverWndTest, SystemCommandsThatWouldEndTheSaverAreDropped) {
+  struct Case {
+    std::uintptr_t command;
+    bool closes;
+  };
+  // The command is compared whole: 0xF061 is not the close command itself.
+  const Case cases[] = {{0xF140, false}, {0xF060, false}, {0xF020, false}, {0xF061, true}};
+  for (const Case& c : cases) {
+    Start();
+    Send(platform::msg::SysCommand, c.command);
+    EXPECT_EQ(window->m_hWnd == 0, c.closes) << std::hex << c.command;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SaverWndTest, AWholeRunEndsWithCodeZeroAndBothNotices) {
+  CSaverApp runApp;
+  runApp.random.Seed(3);
+  host::UseSimulatedClock(0, 1);
+  runApp.SetArguments({"/s"});
+  ASSERT_TRUE(runApp.InitInstance());
+  ASSERT_NE(runApp.saverWindow, nullptr);
+  host::PostAtTime(200, runApp.saverWindow->m_hWnd, platform::msg::MouseMove, 0, Position(5, 5));
+  host::PostAtTime(300, runApp.saverWindow->m_hWnd, platform::msg::MouseMove, 0, Position(40, 5));
+  EXPECT_EQ(runApp.Run(), 0);
+  EXPECT_EQ(host::ScreenSaverNotices(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(runApp.saverWindow->m_hWnd, 0u);
+  delete currentPattern;
+  currentPattern = nullptr;
+}
+
+// ---- The display-mode switch ----
+class DisplaySwitchTest : public SaverWndTest {
+ protected:
+  // Creates the full-screen window with the fakes as set; returns the calls made.
+  std::vector<std::string> Create(std::int32_t platformId) {
+    host::SetPlatformId(platformId);
+    MakeApp();
+    window = std::make_unique<CSaverWnd>();
+    before = std::make_unique<CRandom>(app->random);
+    EXPECT_TRUE(window->CreateFullScreen());
+    return host::DisplayModes().calls;
+  }
+  int DrawsSinceCreation() {
+    // The build takes one draw and, on 8 bits unswitched, the cycling chance another.
+    int draws = 0;
+    for (CRandom probe = *before; draws < 10; ++draws) {
+      CRandom copy = probe;
+      if (copy.Next() == CRandom(app->random).Next()) break;
+      probe.Next();
+    }
+    return draws;
+  }
+  std::unique_ptr<CRandom> before;
+};
+
+TEST_F(DisplaySwitchTest, TheNtWayTestsFirst) {
+  struct Case {
+    const char* name;
+    bool readable;
+    std::int32_t test, change;
+    std::vector<std::string> calls;
+    bool switched;
+  };
+  const Case cases[] = {
+      {"settings unreadable", false, 0, 0, {"EnumDisplaySettings"}, false},
+      {"test refused", true, -2, 0, {"EnumDisplaySettings", "ChangeDisplaySettings test"}, false},
+      {"change refused", true, 0, -1,
+       {"EnumDisplaySettings", "ChangeDisplaySettings test", "ChangeDisplaySettings"}, false},
+      {"switched", true, 0, 0, {"EnumDisplaySettings", "ChangeDisplaySettings test", "ChangeDisplaySettings"}, true},
+  };
+  for (const Case& c : cases) {
+    host::DisplayModes().settingsReadable = c.readable;
+    host::DisplayModes().testResult = c.test;
+    host::DisplayModes().changeResult = c.change;
+    EXPECT_EQ(Create(2), c.calls) << c.name;
+    EXPECT_EQ(window->modeSwitched, c.switched) << c.name;
+    // A switched display is a palette display, cycling without a second chance.
+    EXPECT_EQ(window->paletteDevice, c.switched) << c.name;
+    EXPECT_EQ(window->colorCount, c.switched ? 236 : 256) << c.name;
+    EXPECT_EQ(window->animateColors, c.switched) << c.name;
+    EXPECT_EQ(DrawsSinceCreation(), 2) << c.name << ": the switch's chance and the build";
+    host::DisplayModes().calls.clear();
+    window->DestroyWindow();
+    const std::vector<std::string> restore{"ChangeDisplaySettings restore"};
+    EXPECT_EQ(host::DisplayModes().calls, c.switched ? restore : std::vector<std::string>{}) << c.name;
+    EXPECT_FALSE(window->modeSwitched);
+    EXPECT_EQ(host::Display(), host::DisplayKind::Direct32);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(DisplaySwitchTest, TheDirectDrawWay) {
+  struct Case {
+    const char* name;
+    bool present, readable;
+    std::uint32_t bits;
+    bool cooperative, setMode;
+    std::vector<std::string> calls, restoreCalls;
+    bool switched;
+  };
+  const std::string kExclusive = "SetCooperativeLevel 17", kNormal = "SetCooperativeLevel 8";
+  const Case cases[] = {
+      {"no DirectDraw", false, true, 32, true, true, {"DirectDrawCreate"}, {}, false},
+      {"mode unreadable", true, false, 32, true, true, {"DirectDrawCreate", "GetDisplayMode"},
+       {"DirectDraw release"}, false},
+      {"already 8 bits", true, true, 8, true, true, {"DirectDrawCreate", "GetDisplayMode"},
+       {"DirectDraw release"}, false},
+      {"not exclusive", true, true, 32, false, true, {"DirectDrawCreate", "GetDisplayMode", kExclusive},
+       {"DirectDraw release"}, false},
+      {"mode refused", true, true, 32, true, false,
+       {"DirectDrawCreate", "GetDisplayMode", kExclusive, "SetDisplayMode 8"}, {"DirectDraw release"}, false},
+      {"switched", true, true, 32, true, true,
+       {"DirectDrawCreate", "GetDisplayMode", kExclusive, "SetDisplayMode 8"},
+       {kNormal, "RestoreDisplayMode", "DirectDraw release"}, true},
+  };
+  for (const Case& c : cases) {
+    auto& fakes = host::DisplayModes();
+    fakes.directDrawPresent = c.present;
+    fakes.directDrawModeReadable = c.readable;
+    fakes.directDrawBits = c.bits;
+    fakes.cooperativeLevelWorks = c.cooperative;
+    fakes.setModeWorks = c.setMode;
+    EXPECT_EQ(Create(1), c.calls) << c.name;
+    EXPECT_EQ(window->modeSwitched, c.switched) << c.name;
+    fakes.calls.clear();
+    fakes.cooperativeLevelWorks = true;
+    window->DestroyWindow();
+    EXPECT_EQ(fakes.calls, c.restoreCalls) << c.name;
+    EXPECT_EQ(window->directDraw, nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(DisplaySwitchTest, NoAttemptWithoutTheChance) {
+  struct Case {
+    const char* name;
+    std::int32_t mode;
+    host::DisplayKind display;
+    std::int32_t useAnimation, animation;
+    int draws;  // besides the build's
+  };
+  const Case cases[] = {
+      {"preview", ModePreview, host::DisplayKind::Direct32, 1, 100, 0},
+      {"8 bits already", ModeSaver, host::DisplayKind::Palette8, 1, 100, 1},  // the cycling chance
+      {"animation off", ModeSaver, host::DisplayKind::Direct32, 0, 100, 0},
+      {"chance 0", ModeSaver, host::DisplayKind::Direct32, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    PutInt("UseAnimation", static_cast<std::uint32_t>(c.useAnimation));
+    PutInt("Animation", static_cast<std::uint32_t>(c.animation));
+    host::SetDisplay(c.display, 64, 48);
+    MakeApp();
+    app->mode = c.mode;
+    before = std::make_unique<CRandom>(app->random);
+    window = std::make_unique<CSaverWnd>();
+    ASSERT_TRUE(window->CreateFullScreen());
+    EXPECT_TRUE(host::DisplayModes().calls.empty()) << c.name;
+    EXPECT_FALSE(window->modeSwitched);
+    EXPECT_EQ(DrawsSinceCreation(), 1 + c.draws) << c.name;
+    TearDown();
+    SetUp();
+  }
+}
+}  // namespace
