@@ -27,6 +27,8 @@ auto& brushes = *new std::map<GdiObject, std::uint32_t>;
 auto& palettes = *new std::map<GdiObject, HostPalette>;
 std::uintptr_t nextObject = 0x5000000;
 std::vector<host::AnimateCall> animateCalls;
+bool failPens = false;
+bool failPalettes = false;
 
 HostDc* FindDc(DcHandle dc) {
   auto found = dcs.find(dc);
@@ -78,6 +80,7 @@ std::int32_t GetDeviceCaps(DcHandle dc, DeviceCap cap) {
 }
 
 GdiObject CreatePen(std::uint32_t color) {
+  if (failPens) return 0;
   GdiObject handle = nextObject++;
   pens[handle] = color;
   return handle;
@@ -148,6 +151,7 @@ bool FillRect(DcHandle dc, const Rect& rect, GdiObject brush) {
 }
 
 GdiObject CreatePalette(const PaletteEntry* entries, int count) {
+  if (failPalettes) return 0;
   if (entries == nullptr || count < 1 || count > 256) return 0;
   GdiObject handle = nextObject++;
   palettes[handle].entries.assign(entries, entries + count);
@@ -196,5 +200,9 @@ bool AnimatePalette(GdiObject palette, int start, int count, const PaletteEntry*
 
 namespace host {
 std::vector<AnimateCall>& AnimatePaletteCalls() { return animateCalls; }
+void FailGdiCreation(bool pens, bool palettes) {
+  failPens = pens;
+  failPalettes = palettes;
+}
 }  // namespace host
 }  // namespace platform

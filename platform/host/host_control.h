@@ -165,6 +165,9 @@ struct AnimateCall {
   int count;
 };
 std::vector<AnimateCall>& AnimatePaletteCalls();
+// Makes every later CreatePen or CreatePalette fail (return 0), as a system
+// short of resources would; false, false puts them back.
+void FailGdiCreation(bool pens, bool palettes);
 
 // ---- The message queue ----
 // Runs a handler whenever the queue has nothing to give: it may post messages,

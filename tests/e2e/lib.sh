@@ -61,21 +61,25 @@ run_scr() {
   echo "$code"
 }
 
-# Starts the program in the background; its PID is in SCR_PID.
+# Starts the program in the background; SCR_PID names the run for wait_scr
+# and kill -0. Its exit code goes to a file, so waiting works from any subshell.
 start_scr() {
-  wine "$SCR" "$@" >"$E2E_DIR/out.log" 2>&1 &
+  RUNS=$(( ${RUNS:-0} + 1 ))
+  local codefile="$E2E_DIR/code.$RUNS"
+  rm -f "$codefile"
+  ( code=0; wine "$SCR" "$@" >"$E2E_DIR/out.log" 2>&1 || code=$?; echo "$code" >"$codefile" ) &
   SCR_PID=$!
   PROGRAM_PIDS+=("$SCR_PID")
+  CODEFILES[$SCR_PID]=$codefile
 }
+declare -A CODEFILES
 
-# Waits for a background program to end; prints its exit code, or "timeout".
+# Waits for a background run to end; prints its exit code, or "timeout".
 wait_scr() {
-  local pid=$1 limit=${2:-20}
+  local pid=$1 limit=${2:-20} codefile=${CODEFILES[$1]}
   for _ in $(seq $((limit * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      local code=0
-      wait "$pid" || code=$?
-      echo "$code"
+    if [ -s "$codefile" ]; then
+      cat "$codefile"
       return
     fi
     sleep 0.1

@@ -2,12 +2,14 @@
 // title, optionally selects a property-sheet page, and prints every child
 // window as "id<TAB>class<TAB>text", one a line.
 //   wintext.exe "<title>" [page-index]
+//   wintext.exe --saver-running     prints 1 or 0: whether a screen saver says it runs
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
@@ -26,6 +28,12 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: wintext.exe TITLE [PAGE]\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "--saver-running") {
+    BOOL running = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    std::printf("%d\n", running ? 1 : 0);
+    return 0;
   }
   HWND window = nullptr;
   for (int tries = 0; tries < 100 && window == nullptr; ++tries) {
