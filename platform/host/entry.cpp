@@ -1,11 +1,12 @@
 // The host program's entry point: the headless renderer when its options are
-// given, otherwise the application object as the screen-saver host would run it.
+// given, otherwise the saver on the X display.
 #include <cstdio>
 
 #include "app/saver_app.h"
 #include "framework/win_app.h"
 #include "platform/host/host_control.h"
 #include "platform/host/runner/headless_runner.h"
+#include "platform/host/runner/x11_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -21,5 +22,11 @@ int main(int argc, char** argv) {
     }
     return RunHeadless(SaverApp(), *options);
   }
-  return AfxWinMain(*app, platform::CommandLineArguments());
+  std::string error;
+  auto options = ParseX11Options(arguments, platform::GetEnv("XSCREENSAVER_WINDOW"), error);
+  if (!options) {
+    std::fprintf(stderr, "mirrowen2: %s\n", error.c_str());
+    return 2;
+  }
+  return RunOnX11(SaverApp(), *options);
 }

@@ -174,6 +174,15 @@ void FailGdiCreation(bool pens, bool palettes);
 // destroy windows or move the clock, and returns false when the run should end
 // (the message loop then returns as if a quit message came).
 void SetIdleHandler(std::function<bool()> handler);
+// An outside source of events (a real display): Poll takes what has arrived
+// without blocking, posting it as messages; Wait blocks until something
+// arrives or the milliseconds pass. The queue calls them when it looks and
+// when it would otherwise sleep.
+struct EventSource {
+  std::function<void()> poll;
+  std::function<void(int milliseconds)> wait;
+};
+void SetEventSource(EventSource source);
 // Sends the message during the n-th non-removing peek from now (1 = the next),
 // as a message from another thread would arrive.
 void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std::uintptr_t wParam = 0,

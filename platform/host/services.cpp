@@ -118,6 +118,7 @@ void ResetAll() {
   propertySheets.clear();
   ResetWindows();
   AnimatePaletteCalls().clear();
+  FailGdiCreation(false, false);
   DisplayModes() = DisplayModeFakes{};
 }
 }  // namespace host

@@ -46,6 +46,7 @@ auto& timed = *new std::vector<TimedMessage>;
 auto& peekSends = *new std::vector<PeekSend>;
 std::optional<int> pendingQuit;
 auto& idleHandler = *new std::function<bool()>;
+auto& eventSource = *new host::EventSource;
 host::QueueStats stats;
 host::DisplayKind displayKind = host::DisplayKind::Direct32;
 int displayWidth = 1024;
@@ -120,6 +121,7 @@ void SendNcDestroy(WindowHandle window) {
 // The next message the loop would take: posted ones, then the quit message,
 // then a paint of an invalid window. False when there is none.
 bool NextMessage(Message& out, bool& quit) {
+  if (eventSource.poll) eventSource.poll();
   MoveDueMessages();
   quit = false;
   if (!posted.empty()) {
@@ -215,6 +217,7 @@ bool InvalidateRect(WindowHandle window, bool) {
 
 bool PeekMessageNoRemove(WindowHandle window) {
   ++stats.peeks;
+  if (eventSource.poll) eventSource.poll();
   DeliverPeekSends();
   MoveDueMessages();
   if (pendingQuit) return true;
@@ -236,6 +239,8 @@ void WaitForMessage(WindowHandle window, std::int32_t milliseconds) {
   const std::int32_t wait = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(milliseconds, untilTimed)));
   if (host::IsClockFake()) {
     host::AdvanceFakeClock(wait);
+  } else if (eventSource.wait) {
+    eventSource.wait(wait);
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(wait));
   }
@@ -272,6 +277,10 @@ int RunMessageLoop() {
       continue;
     }
     if (!quit && idleHandler && idleHandler()) continue;
+    if (!quit && eventSource.wait) {
+      eventSource.wait(100);
+      continue;
+    }
     if (!quit && host::IsClockFake() && !timed.empty()) {
       host::AdvanceFakeClock(std::max(0, NextTimedMessage() - host::FakeClockNow()));
       continue;
@@ -327,6 +336,7 @@ void ResizeWindow(WindowHandle window, int width, int height) {
 }
 
 void SetIdleHandler(std::function<bool()> handler) { idleHandler = std::move(handler); }
+void SetEventSource(EventSource source) { eventSource = std::move(source); }
 
 void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                     std::intptr_t lParam) {
@@ -363,6 +373,7 @@ void ResetWindows() {
   peekSends.clear();
   pendingQuit.reset();
   idleHandler = nullptr;
+  eventSource = {};
   stats = {};
   displayKind = DisplayKind::Direct32;
   displayWidth = 1024;

@@ -71,6 +71,11 @@ class ConfigPagesTest : public HostTest {
     host::ResetDialogs();
     HostTest::TearDown();
   }
+  // A fresh machine for the next case of a table.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
   // Reads the settings as the configuration mode does, and makes the sheet.
   SheetDriver& Open() {
     app->settings = new CSettings(*app);
@@ -79,12 +84,10 @@ class ConfigPagesTest : public HostTest {
     driver->Show(0);
     return *driver;
   }
+  // On the host every id of a page names a control, made when first used.
   static host::FakeControl& Control(int page, int id) {
-    host::FakeControl* control = host::FindControl(kPageWindows[page], id);
-    if (control == nullptr) control = host::FindControl(kPageWindows[page], id);
-    EXPECT_NE(control, nullptr) << "control " << id << " of page " << page;
-    static host::FakeControl none;
-    return control ? *control : none;
+    platform::GetDialogItem(kPageWindows[page], id);
+    return *host::FindControl(kPageWindows[page], id);
   }
   static std::int32_t Slider(int id) { return Control(0, id).sliderPosition; }
 
@@ -178,7 +181,7 @@ TEST_F(ConfigPagesTest, AnimationPageStoresItsSliderAndCheckBox) {
   };
   const Case cases[] = {{150, 7, false, 100, 1}, {40, 1, true, 40, 0}, {0xFFFFFFFFu, 0, false, 0, 0}};
   for (const auto& c : cases) {
-    SetUp();
+    StartOver();
     PutInt("Animation", c.animation);
     PutInt("UseAnimation", c.useAnimation);
     SheetDriver& sheetDriver = Open();
@@ -191,7 +194,6 @@ TEST_F(ConfigPagesTest, AnimationPageStoresItsSliderAndCheckBox) {
     sheetDriver.Ok();
     EXPECT_EQ(StoredInt("Animation"), c.storedAnimation) << c.animation;
     EXPECT_EQ(StoredInt("UseAnimation"), c.storedUse) << c.useAnimation;
-    TearDown();
   }
 }
 
@@ -207,7 +209,7 @@ TEST_F(ConfigPagesTest, AnimationPageShowsItsDisplayCase) {
                         {16, 1, true, true, 1},  {32, 1, false, false, 1}};
   const int animationControls[] = {IDC_USE_ANIMATION, IDC_ANIMATION, IDC_ANIMATION_LABEL, IDC_STATIC, IDC_RESET};
   for (const auto& c : cases) {
-    SetUp();
+    StartOver();
     host::SetBitsPerPixel(c.bits);
     host::SetPlatformId(c.platformId);
     host::SetDirectDrawAvailable(c.directDraw);
@@ -226,7 +228,6 @@ TEST_F(ConfigPagesTest, AnimationPageShowsItsDisplayCase) {
     sheetDriver.Ok();
     EXPECT_EQ(StoredInt("Animation"), 30) << label;
     EXPECT_EQ(StoredInt("UseAnimation"), 1) << label;
-    TearDown();
   }
 }
 
