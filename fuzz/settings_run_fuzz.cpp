@@ -61,12 +61,12 @@ struct Figures {
 Figures figures;
 
 std::string ScratchFolder() {
-  static const std::string folder = [] {
+  static const std::string& folder = *[] {
     std::string pattern = (std::filesystem::temp_directory_path() / "mirrowen2-fuzz-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     if (made == nullptr) std::abort();
     std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-    return std::string(made);
+    return new std::string(made);  // outlives the exit handler that empties it
   }();
   return folder;
 }

@@ -37,12 +37,12 @@ constexpr std::size_t kMaxValueLength = 9000;  // past the longest path the syst
 constexpr int kMaxLines = 4;
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  static const std::string& folder = *[] {
     std::string pattern = (fs::temp_directory_path() / "mirrowen2-fuzz-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     if (made == nullptr) std::abort();
     std::atexit([] { fs::remove_all(ScratchFolder()); });
-    return std::string(made);
+    return new std::string(made);  // outlives the exit handler that empties it
   }();
   return folder;
 }

@@ -79,6 +79,20 @@ class SoftDevice {
   // Grows whenever what is shown may have changed (pixels or slot colours).
   std::uint64_t ChangeCount() const { return changes; }
 
+  // Raw access for presenting the surface. Width() * Height() values, rows
+  // from the top: a system-palette slot (0 to 255) on a palette device, a
+  // 0x00RRGGBB word on a true-colour one.
+  const std::uint32_t* Pixels() const { return pixels.data(); }
+  // The colours the 256 system-palette slots show now.
+  const std::array<Rgb, kSystemSlots>& SlotColors() const { return systemPalette; }
+  // The bounding box of the pixels written since the previous call (right and
+  // bottom exclusive), or an empty rectangle when none were; a resize counts
+  // as writing every pixel. Then starts a new record.
+  Rect TakeChangedArea();
+  // Whether any slot colour changed since the previous call, which recolours
+  // pixels anywhere on the surface. Then starts a new record.
+  bool TakePaletteChanged();
+
   static constexpr int kStaticCount = 20;
   static constexpr int kSystemSlots = 256;
   static constexpr int kFirstFreeSlot = kStaticCount / 2;
@@ -108,6 +122,15 @@ class SoftDevice {
   int NearestSlot(Rgb color) const;
   bool WriteSlot(int slot, Rgb color);
   bool DrawSegment(const Segment& segment, std::uint32_t pixel);
+  // Widens the changed area by the rectangle of pixels, given inclusive.
+  void MarkChanged(int left, int top, int right, int bottom) {
+    changedLeft = left < changedLeft ? left : changedLeft;
+    changedTop = top < changedTop ? top : changedTop;
+    changedRight = right >= changedRight ? right + 1 : changedRight;
+    changedBottom = bottom >= changedBottom ? bottom + 1 : changedBottom;
+  }
+  // Whatever a colour resolves to may have changed: forget the remembered one.
+  void ForgetResolvedColor() { resolvedValid = false; }
 
   int width = 0;
   int height = 0;
@@ -119,6 +142,13 @@ class SoftDevice {
   int selectedId = 0;
   int realizedId = 0;  // the palette whose colours the free slots hold, 0 for none
   std::uint64_t changes = 0;
+  // The changed area, empty while left >= right.
+  int changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
+  bool paletteChanged = false;
+  // The last colour resolved and its pixel value: figures draw many segments
+  // in one colour, and resolving may search the whole system palette.
+  bool resolvedValid = false;
+  std::uint32_t resolvedColorref = 0, resolvedPixel = 0;
 };
 
 }  // namespace platform::host

@@ -47,6 +47,7 @@ struct X11Screen::State {
   std::uint64_t presentedChanges = ~std::uint64_t{0};
   Clock::time_point lastPresent{};
   Atom deleteWindow = 0;
+  bool hasFocus = false;
 };
 
 unsigned long ParseWindowId(const std::string& text) {
@@ -211,8 +212,17 @@ void X11Screen::Dispatch() {
       case KeyPress:
         PostMessage(target, msg::KeyDown, XLookupKeysym(&event.xkey, 0));
         break;
+      case FocusIn:
+        if (event.xfocus.detail != NotifyPointer) state->hasFocus = true;
+        break;
       case FocusOut:
-        if (event.xfocus.mode == NotifyNormal) PostMessage(target, msg::ActivateApp, 0);
+        // Only a focus we had, going to another window, counts: not the
+        // grab's own notices, nor the pointer's.
+        if (state->hasFocus && event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
+            event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer) {
+          state->hasFocus = false;
+          PostMessage(target, msg::ActivateApp, 0);
+        }
         break;
       case Expose:
         exposed = true;
