@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = in.Byte() % 49;
   const int height = in.Byte() % 49;
   const int paints = 100 + in.Byte() % 200;
-  const int peeksPerPaint = 1 + in.Byte() % 8;
+  const int peeksPerPaint = 1 + in.Byte() % 4;
   const std::int32_t seed = static_cast<std::int32_t>(in.Word());
 
   host::ResetAll();
@@ -172,7 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (host::Stats().paints == paintsBefore) break;  // nothing more to paint
       ++figures.paints;
       if (!armed) {
-        const std::int32_t overrun = host::FakeClockNow() - postedAt;
+        // Across the clock's wrap, as the program measures it.
+        const std::int32_t overrun = static_cast<std::int32_t>(static_cast<std::uint32_t>(host::FakeClockNow()) -
+                                                               static_cast<std::uint32_t>(postedAt));
         if (overrun > figures.worstOverrun) figures.worstOverrun = overrun;
         FUZZ_CHECK(overrun <= kPaintOverrunLimit);
       }

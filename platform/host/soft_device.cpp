@@ -31,8 +31,14 @@ Rgb ColorOf(std::uint32_t colorref) {
   return {static_cast<std::uint8_t>(colorref), static_cast<std::uint8_t>(colorref >> 8),
           static_cast<std::uint8_t>(colorref >> 16)};
 }
-std::uint32_t Pack(Rgb color) {
-  return color.red | (std::uint32_t{color.green} << 8) | (std::uint32_t{color.blue} << 16);
+// A true-colour pixel holds the word the screen takes, so that presenting it
+// is a copy.
+std::uint32_t ScreenWord(Rgb color) {
+  return (std::uint32_t{color.red} << 16) | (std::uint32_t{color.green} << 8) | color.blue;
+}
+Rgb FromScreenWord(std::uint32_t word) {
+  return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word)};
 }
 
 int DistanceSquared(Rgb a, Rgb b) {
@@ -124,7 +130,6 @@ class Walk {
     last = std::min({last, majorLast, LastStepWithin(highOffset)});
   }
 
- private:
   // Octants as Windows numbers them, clockwise from +x with y growing downwards;
   // octants 3, 5, 6 and 8 take the bias.
   static bool TakesBias(std::int64_t dx, std::int64_t dy) {
@@ -132,6 +137,8 @@ class Walk {
     if (dx < 0) return true;                  // 5 and 6
     return dx > -dy;                          // 8
   }
+
+ private:
   std::int64_t MinorOffset(std::int64_t k) const {
     return FloorDiv(Wide{n} - 1 + bias + Wide{2} * m * k, 2 * n);
   }
@@ -170,6 +177,20 @@ double CubicAt(const double p[4], double t) {
 }
 
 std::int64_t RoundToPixel(double value) { return static_cast<std::int64_t>(std::floor(value + 0.5)); }
+
+// The inner loop of every line: the pixels of the walk from the buffer
+// position at, unchecked, since the caller clipped the walk. The error term
+// carries the bias already, so the walk steps sideways while it is above 0.
+inline void Step(std::uint32_t* out, std::ptrdiff_t at, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                 std::int64_t error, std::int64_t straight, std::int64_t sideways, std::int64_t steps,
+                 std::uint32_t pixel) {
+  for (; steps > 0; --steps) {
+    out[at] = pixel;
+    const bool side = error > 0;
+    at += majorStride + (side ? minorStride : 0);
+    error += side ? sideways : straight;
+  }
+}
 }  // namespace
 
 SoftDevice::SoftDevice(int width, int height, Kind kind) : kind(kind) {
@@ -190,7 +211,26 @@ void SoftDevice::Resize(int newWidth, int newHeight) {
   pixels.swap(resized);
   width = newWidth;
   height = newHeight;
+  changedLeft = changedTop = kNoChange;
+  changedRight = changedBottom = 0;
+  if (!pixels.empty()) MarkChanged(0, 0, width - 1, height - 1);
   ++changes;
+}
+
+Rect SoftDevice::TakeChangedArea() {
+  Rect area;
+  if (changedLeft < changedRight && changedTop < changedBottom) {
+    area = {changedLeft, changedTop, changedRight, changedBottom};
+  }
+  changedLeft = changedTop = kNoChange;
+  changedRight = changedBottom = 0;
+  return area;
+}
+
+bool SoftDevice::TakePaletteChanged() {
+  bool changed = paletteChanged;
+  paletteChanged = false;
+  return changed;
 }
 
 // ---- Palettes ----
@@ -203,6 +243,7 @@ int SoftDevice::CreatePalette(const PaletteEntry* entries, int count) {
 
 void SoftDevice::DeletePalette(int id) {
   if (palettes.erase(id) == 0) return;
+  ForgetResolvedColor();
   if (selectedId == id) selectedId = 0;
   if (realizedId == id) realizedId = 0;
 }
@@ -211,12 +252,14 @@ int SoftDevice::SelectPalette(int id) {
   if (id != 0 && Find(id) == nullptr) return -1;
   int previous = selectedId;
   selectedId = id;
+  ForgetResolvedColor();
   return previous;
 }
 
 int SoftDevice::RealizePalette() {
   LogicalPalette* palette = Find(selectedId);
   if (kind != Kind::Palette8 || palette == nullptr) return 0;
+  ForgetResolvedColor();
   int count = static_cast<int>(palette->entries.size());
   int own = std::min(count, kFreeSlots);
   palette->slots.resize(count);
@@ -235,6 +278,7 @@ bool SoftDevice::UnrealizeObject(int id) {
   if (id == 0) return true;
   LogicalPalette* palette = Find(id);
   if (palette == nullptr) return false;
+  ForgetResolvedColor();
   palette->slots.clear();
   if (realizedId == id) realizedId = 0;
   return true;
@@ -244,6 +288,7 @@ bool SoftDevice::AnimatePalette(int id, int start, int count, const PaletteEntry
   LogicalPalette* palette = Find(id);
   if (palette == nullptr) return false;
   if (entries == nullptr) return true;
+  ForgetResolvedColor();
   std::int64_t first = std::max(start, 0);
   std::int64_t last = std::min<std::int64_t>(std::int64_t{start} + count, palette->entries.size());
   bool onScreen = id == realizedId;
@@ -298,21 +343,26 @@ int SoftDevice::NearestSlot(Rgb color) const {
 bool SoftDevice::WriteSlot(int slot, Rgb color) {
   if (systemPalette[slot] == color) return false;
   systemPalette[slot] = color;
+  paletteChanged = true;
   return true;
 }
 
 // ---- Colours ----
 
-std::uint32_t SoftDevice::PixelValue(std::uint32_t colorref) const {
-  return kind == Kind::Palette8 ? SlotFor(colorref) : DirectFor(colorref);
+std::uint32_t SoftDevice::PixelValue(std::uint32_t colorref) {
+  if (resolvedValid && resolvedColorref == colorref) return resolvedPixel;
+  resolvedPixel = kind == Kind::Palette8 ? SlotFor(colorref) : DirectFor(colorref);
+  resolvedColorref = colorref;
+  resolvedValid = true;
+  return resolvedPixel;
 }
 
 std::uint32_t SoftDevice::DirectFor(std::uint32_t colorref) const {
-  if (colorref >> 24 != kTagPaletteIndex) return colorref & 0xFFFFFF;
+  if (colorref >> 24 != kTagPaletteIndex) return ScreenWord(ColorOf(colorref));
   const LogicalPalette* palette = Find(selectedId);
   if (palette == nullptr) return 0;
   std::size_t index = colorref & 0xFFFF;
-  return Pack(ColorOf(palette->entries[index < palette->entries.size() ? index : 0]));
+  return ScreenWord(ColorOf(palette->entries[index < palette->entries.size() ? index : 0]));
 }
 
 std::uint32_t SoftDevice::SlotFor(std::uint32_t colorref) const {
@@ -333,7 +383,7 @@ std::uint32_t SoftDevice::SlotFor(std::uint32_t colorref) const {
 }
 
 SoftDevice::Rgb SoftDevice::Shown(std::uint32_t pixel) const {
-  return kind == Kind::Palette8 ? systemPalette[pixel] : ColorOf(pixel);
+  return kind == Kind::Palette8 ? systemPalette[pixel] : FromScreenWord(pixel);
 }
 
 // ---- Drawing ----
@@ -341,6 +391,7 @@ SoftDevice::Rgb SoftDevice::Shown(std::uint32_t pixel) const {
 void SoftDevice::SetPixel(int x, int y, std::uint32_t colorref) {
   if (!Contains(x, y)) return;
   pixels[static_cast<std::size_t>(y) * width + x] = PixelValue(colorref);
+  MarkChanged(x, y, x, y);
   ++changes;
 }
 
@@ -379,36 +430,56 @@ void SoftDevice::FillRect(const Rect& rect, std::uint32_t colorref) {
     auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
     std::fill(row + left, row + right, pixel);
   }
+  MarkChanged(left, top, right - 1, bottom - 1);
   ++changes;
 }
 
 // Clips the walk once to the surface, then steps through the buffer unchecked.
 bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
-  if ((segment.x1 == segment.x2 && segment.y1 == segment.y2) || pixels.empty()) return false;
-  Walk walk(segment.x1, segment.y1, segment.x2, segment.y2);
+  const std::int64_t x1 = segment.x1, y1 = segment.y1, x2 = segment.x2, y2 = segment.y2;
+  if ((x1 == x2 && y1 == y2) || pixels.empty()) return false;
+  std::uint32_t* out = pixels.data();
+
+  // Both ends on the surface: every pixel lies between them, so there is
+  // nothing to clip and the walk starts at its first step.
+  if (x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 < width && x2 < width && y1 < height && y2 < height) {
+    const std::int64_t dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = std::abs(dx) > std::abs(dy);
+    const std::int64_t n = std::abs(xMajor ? dx : dy), m = std::abs(xMajor ? dy : dx);
+    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int bias = Walk::TakesBias(dx, dy) ? 1 : 0;
+    const std::ptrdiff_t rowStride = width;
+    const std::ptrdiff_t majorStride = xMajor ? majorSign : majorSign * rowStride;
+    const std::ptrdiff_t minorStride = xMajor ? minorSign * rowStride : minorSign;
+    Step(out, static_cast<std::ptrdiff_t>(y1 * width + x1), majorStride, minorStride, 2 * m - n + bias, 2 * m,
+         2 * m - 2 * n, n, pixel);
+    // The minor offset of the last step, floor((n - 1 + bias + 2 m (n - 1)) / 2n),
+    // is m less one exactly when n - 1 + bias < 2m.
+    const std::int64_t lastMajor = (xMajor ? x1 : y1) + majorSign * (n - 1);
+    const std::int64_t lastMinor = (xMajor ? y1 : x1) + minorSign * (m - (n - 1 + bias < 2 * m ? 1 : 0));
+    const std::int64_t lastX = xMajor ? lastMajor : lastMinor, lastY = xMajor ? lastMinor : lastMajor;
+    MarkChanged(static_cast<int>(std::min(x1, lastX)), static_cast<int>(std::min(y1, lastY)),
+                static_cast<int>(std::max(x1, lastX)), static_cast<int>(std::max(y1, lastY)));
+    return true;
+  }
+
+  Walk walk(x1, y1, x2, y2);
   std::int64_t first = 0, last = walk.Length() - 1;
   walk.Clip(walk.XMajor() ? width : height, walk.XMajor() ? height : width, first, last);
   if (first > last) return false;
 
-  std::int64_t major = walk.MajorAt(first), minor = walk.MinorAt(first);
-  std::int64_t x = walk.XMajor() ? major : minor, y = walk.XMajor() ? minor : major;
-  std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y * width + x);
-  std::ptrdiff_t majorStride = walk.XMajor() ? walk.MajorSign() : std::ptrdiff_t{walk.MajorSign()} * width;
-  std::ptrdiff_t minorStride = walk.XMajor() ? std::ptrdiff_t{walk.MinorSign()} * width : walk.MinorSign();
-  std::int64_t error = walk.ErrorAt(first);
-  std::int64_t straight = walk.StraightErrorStep(), sideways = walk.SidewaysErrorStep();
-  int bias = walk.Bias();
-  std::uint32_t* out = pixels.data();
-  for (std::int64_t steps = last - first + 1; steps > 0; --steps) {
-    out[at] = pixel;
-    if (error + bias > 0) {
-      at += minorStride;
-      error += sideways;
-    } else {
-      error += straight;
-    }
-    at += majorStride;
-  }
+  const std::int64_t firstMajor = walk.MajorAt(first), firstMinor = walk.MinorAt(first);
+  const std::int64_t lastMajor = walk.MajorAt(last), lastMinor = walk.MinorAt(last);
+  const std::int64_t x = walk.XMajor() ? firstMajor : firstMinor, y = walk.XMajor() ? firstMinor : firstMajor;
+  const std::int64_t lastX = walk.XMajor() ? lastMajor : lastMinor, lastY = walk.XMajor() ? lastMinor : lastMajor;
+  const std::ptrdiff_t majorStride =
+      walk.XMajor() ? walk.MajorSign() : std::ptrdiff_t{walk.MajorSign()} * width;
+  const std::ptrdiff_t minorStride =
+      walk.XMajor() ? std::ptrdiff_t{walk.MinorSign()} * width : walk.MinorSign();
+  Step(out, static_cast<std::ptrdiff_t>(y * width + x), majorStride, minorStride, walk.ErrorAt(first) + walk.Bias(),
+       walk.StraightErrorStep(), walk.SidewaysErrorStep(), last - first + 1, pixel);
+  MarkChanged(static_cast<int>(std::min(x, lastX)), static_cast<int>(std::min(y, lastY)),
+              static_cast<int>(std::max(x, lastX)), static_cast<int>(std::max(y, lastY)));
   return true;
 }
 

@@ -4,8 +4,10 @@
 // animation recolouring pixels already drawn).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -17,6 +19,11 @@ class SoftDevice {
  public:
   // An 8-bit display with a system palette, or a true-colour one.
   enum class Kind { Palette8, Direct32 };
+
+  static constexpr int kStaticCount = 20;
+  static constexpr int kSystemSlots = 256;
+  static constexpr int kFirstFreeSlot = kStaticCount / 2;
+  static constexpr int kFreeSlots = kSystemSlots - kStaticCount;
 
   struct Rgb {
     std::uint8_t red = 0, green = 0, blue = 0;
@@ -93,11 +100,6 @@ class SoftDevice {
   // pixels anywhere on the surface. Then starts a new record.
   bool TakePaletteChanged();
 
-  static constexpr int kStaticCount = 20;
-  static constexpr int kSystemSlots = 256;
-  static constexpr int kFirstFreeSlot = kStaticCount / 2;
-  static constexpr int kFreeSlots = kSystemSlots - kStaticCount;
-
  private:
   struct LogicalPalette {
     std::vector<PaletteEntry> entries;
@@ -111,7 +113,7 @@ class SoftDevice {
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // What a pixel stores for a colour: a slot number or a packed RGB.
-  std::uint32_t PixelValue(std::uint32_t colorref) const;
+  std::uint32_t PixelValue(std::uint32_t colorref);
   std::uint32_t SlotFor(std::uint32_t colorref) const;
   std::uint32_t DirectFor(std::uint32_t colorref) const;
   Rgb Shown(std::uint32_t pixel) const;
@@ -124,10 +126,10 @@ class SoftDevice {
   bool DrawSegment(const Segment& segment, std::uint32_t pixel);
   // Widens the changed area by the rectangle of pixels, given inclusive.
   void MarkChanged(int left, int top, int right, int bottom) {
-    changedLeft = left < changedLeft ? left : changedLeft;
-    changedTop = top < changedTop ? top : changedTop;
-    changedRight = right >= changedRight ? right + 1 : changedRight;
-    changedBottom = bottom >= changedBottom ? bottom + 1 : changedBottom;
+    changedLeft = std::min(changedLeft, left);
+    changedTop = std::min(changedTop, top);
+    changedRight = std::max(changedRight, right + 1);
+    changedBottom = std::max(changedBottom, bottom + 1);
   }
   // Whatever a colour resolves to may have changed: forget the remembered one.
   void ForgetResolvedColor() { resolvedValid = false; }
@@ -142,8 +144,9 @@ class SoftDevice {
   int selectedId = 0;
   int realizedId = 0;  // the palette whose colours the free slots hold, 0 for none
   std::uint64_t changes = 0;
-  // The changed area, empty while left >= right.
-  int changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
+  // The changed area; nothing while left >= right.
+  static constexpr int kNoChange = std::numeric_limits<int>::max();
+  int changedLeft = kNoChange, changedTop = kNoChange, changedRight = 0, changedBottom = 0;
   bool paletteChanged = false;
   // The last colour resolved and its pixel value: figures draw many segments
   // in one colour, and resolving may search the whole system palette.

@@ -21,6 +21,14 @@ PropertyPageEvents* EventsOf(HWND page) {
 
 bool IsControlColorRequest(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
+// The message that DefaultControlColor is asking the dialog's own processing
+// about: the page procedure stays out of it, as if it had not handled it.
+struct DefaultRequest {
+  HWND dialog = nullptr;
+  UINT message = 0;
+};
+DefaultRequest defaultRequest;
+
 // One procedure for every page: the sheet's notifications go to the page
 // object's page events, everything else to its own handlers when it has any.
 INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -30,6 +38,7 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     if (events) events->OnPageInit(FromHwnd(page));
     return TRUE;
   }
+  if (page == defaultRequest.dialog && message == defaultRequest.message) return FALSE;
   PropertyPageEvents* events = EventsOf(page);
   if (events == nullptr) return FALSE;
   if (message == WM_NOTIFY) {
@@ -133,8 +142,13 @@ std::int32_t GetSliderPosition(WindowHandle dialog, int controlId) {
 }
 
 GdiObject DefaultControlColor(WindowHandle dialog, std::uint32_t message, DcHandle dc, WindowHandle control) {
-  return static_cast<GdiObject>(
-      DefWindowProcA(ToHwnd(dialog), message, reinterpret_cast<WPARAM>(ToHdc(dc)), static_cast<LPARAM>(control)));
+  // The dialog's own processing, which a themed page answers with its tab
+  // background; it asks the page procedure first, which must not answer again.
+  const DefaultRequest outer = defaultRequest;
+  defaultRequest = {ToHwnd(dialog), message};
+  LRESULT brush = DefDlgProcA(ToHwnd(dialog), message, reinterpret_cast<WPARAM>(ToHdc(dc)), static_cast<LPARAM>(control));
+  defaultRequest = outer;
+  return static_cast<GdiObject>(brush);
 }
 
 void SetControlTextColor(DcHandle dc, std::uint32_t color) { SetTextColor(ToHdc(dc), color); }

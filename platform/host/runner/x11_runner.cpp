@@ -4,6 +4,7 @@
 
 #include "app/saver_app.h"
 #include "app/settings.h"
+#include "engine/pattern.h"
 #include "platform/host/host_control.h"
 #include "platform/host/x11/x11_screen.h"
 #include "window/saver_wnd.h"
@@ -83,6 +84,10 @@ int RunOnX11(CSaverApp& app, const X11Options& options) {
   }
   app.m_pMainWnd = app.drawingWindow;
   screen.Attach(app.drawingWindow->m_hWnd);
+  // A drawing keeps the size it began with; after a resize the next one fills the window.
+  screen.OnResize([] {
+    if (currentPattern != nullptr) currentPattern->duration = 0;
+  });
   host::SetEventSource({[&screen] { screen.Poll(); }, [&screen](int ms) { screen.Wait(ms); }});
   const int code = app.Run();
   host::SetEventSource({});

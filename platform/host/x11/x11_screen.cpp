@@ -48,6 +48,7 @@ struct X11Screen::State {
   Clock::time_point lastPresent{};
   Atom deleteWindow = 0;
   bool hasFocus = false;
+  std::function<void()> onResize;
 };
 
 unsigned long ParseWindowId(const std::string& text) {
@@ -131,6 +132,8 @@ bool X11Screen::UseWindow(unsigned long window) {
   // Another program's window: watch its size and its end, and nothing else.
   XSelectInput(state->display, window, ExposureMask | StructureNotifyMask);
   state->gc = XCreateGC(state->display, window, 0, nullptr);
+  // Draw over whatever children the window has, as a saver should.
+  XSetSubwindowMode(state->display, state->gc, IncludeInferiors);
   return true;
 }
 
@@ -149,6 +152,8 @@ void X11Screen::HidePointer() {
 }
 
 void X11Screen::Attach(WindowHandle window) { state->target = window; }
+
+void X11Screen::OnResize(std::function<void()> handler) { state->onResize = std::move(handler); }
 
 void X11Screen::InstallSignalHandlers() {
   struct sigaction action{};
@@ -233,6 +238,7 @@ void X11Screen::Dispatch() {
           state->width = event.xconfigure.width;
           state->height = event.xconfigure.height;
           ResizeWindow(target, state->width, state->height);
+          if (state->onResize) state->onResize();
           exposed = true;
         }
         break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ class X11Screen {
 
   // Shows this host window's device in the X window, and sends X input to it.
   void Attach(WindowHandle window);
+  // Called after the X window changed its size and the host window followed.
+  void OnResize(std::function<void()> handler);
   // Takes the X events that have arrived and presents what changed.
   void Poll();
   // Waits for X events up to the milliseconds, then as Poll.

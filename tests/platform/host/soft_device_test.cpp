@@ -596,3 +596,139 @@ TEST(PngWriterTest, RefusesWhatItCannotWrite) {
 }
 
 }  // namespace
+
+// ---- What changed ----
+
+namespace {
+
+// The bounding box of the lit pixels, as TakeChangedArea reports it.
+Rect BoundsOf(const PixelSet& pixels) {
+  if (pixels.empty()) return {};
+  Rect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+  for (auto [x, y] : pixels) {
+    box.left = std::min(box.left, x);
+    box.top = std::min(box.top, y);
+    box.right = std::max(box.right, x + 1);
+    box.bottom = std::max(box.bottom, y + 1);
+  }
+  return box;
+}
+
+::testing::AssertionResult SameRect(const Rect& a, const Rect& b) {
+  if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "{" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
+                                       << "} is not {" << b.left << ", " << b.top << ", " << b.right << ", "
+                                       << b.bottom << "}";
+}
+
+TEST(SoftDeviceChangedAreaTest, StartsWithTheWholeSurfaceThenNothing) {
+  Device device(6, 5, Kind::Palette8);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {0, 0, 6, 5}));
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {}));
+  device.Resize(9, 2);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {0, 0, 9, 2}));
+  Device empty(0, 4, Kind::Direct32);
+  EXPECT_TRUE(SameRect(empty.TakeChangedArea(), {}));
+}
+
+// Random lines, inside and across the edges, in every direction: the area is
+// exactly the box of the pixels lit.
+TEST(SoftDeviceChangedAreaTest, IsTheBoxOfTheLinePixels) {
+  Device device(40, 30, Kind::Direct32);
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> near(-20, 59), inside(0, 29);
+  for (int i = 0; i < 2000; ++i) {
+    bool clipped = i % 2 == 0;
+    int x1 = clipped ? near(random) : inside(random), y1 = clipped ? near(random) : inside(random);
+    int x2 = clipped ? near(random) : inside(random), y2 = clipped ? near(random) : inside(random);
+    device.FillRect({0, 0, 40, 30}, 0);
+    device.TakeChangedArea();
+    device.Line(x1, y1, x2, y2, kWhite);
+    ASSERT_TRUE(SameRect(device.TakeChangedArea(), BoundsOf(Lit(device))))
+        << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+  }
+}
+
+TEST(SoftDeviceChangedAreaTest, GathersEveryKindOfDrawing) {
+  Device device(48, 48, Kind::Palette8);
+  device.TakeChangedArea();
+  device.SetPixel(7, 9, kWhite);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {7, 9, 8, 10}));
+  device.SetPixel(-1, 3, kWhite);
+  device.FillRect({5, 5, 5, 9}, kWhite);
+  device.Line(60, 60, 90, 70, kWhite);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {})) << "nothing drawn";
+  device.FillRect({-4, 30, 3, 100}, kWhite);
+  device.SetPixel(20, 2, kWhite);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), {0, 2, 21, 48}));
+  const Point curve[4] = {{3, 40}, {10, -20}, {45, 60}, {44, 4}};
+  device.FillRect({0, 0, 48, 48}, 0);
+  device.TakeChangedArea();
+  device.Bezier(curve, kWhite);
+  EXPECT_TRUE(SameRect(device.TakeChangedArea(), BoundsOf(Lit(device))));
+}
+
+TEST(SoftDevicePaletteChangedTest, ReportsSlotColoursThatChanged) {
+  Device device(2, 2, Kind::Palette8);
+  EXPECT_FALSE(device.TakePaletteChanged());
+  const PaletteEntry entries[] = {{0, 0, 0, platform::kPaletteReserved}, {9, 9, 9, 0}};
+  int id = device.CreatePalette(entries, 2);
+  device.SelectPalette(id);
+  EXPECT_FALSE(device.TakePaletteChanged()) << "not realised yet";
+  device.RealizePalette();
+  EXPECT_TRUE(device.TakePaletteChanged());
+  EXPECT_FALSE(device.TakePaletteChanged());
+  device.RealizePalette();
+  EXPECT_FALSE(device.TakePaletteChanged()) << "the same colours again";
+  const PaletteEntry animated[] = {{1, 2, 3, platform::kPaletteReserved}, {4, 5, 6, 0}};
+  device.AnimatePalette(id, 1, 1, animated + 1);
+  EXPECT_FALSE(device.TakePaletteChanged()) << "an entry without a slot of its own";
+  device.AnimatePalette(id, 0, 1, animated);
+  EXPECT_TRUE(device.TakePaletteChanged());
+  EXPECT_EQ(device.SlotColors()[10], (Rgb{1, 2, 3}));
+  device.SetPixel(0, 0, kWhite);
+  EXPECT_FALSE(device.TakePaletteChanged()) << "drawing is not a palette change";
+
+  Device direct(2, 2, Kind::Direct32);
+  direct.SelectPalette(direct.CreatePalette(entries, 2));
+  direct.RealizePalette();
+  EXPECT_FALSE(direct.TakePaletteChanged());
+}
+
+// A colour is resolved again after anything that can change what it means.
+TEST(SoftDeviceColorTest, ResolvesAgainAfterPaletteChanges) {
+  Device device(4, 1, Kind::Palette8);
+  const PaletteEntry first[] = {{10, 0, 0, 0}, {20, 0, 0, 0}};
+  const PaletteEntry second[] = {{0, 30, 0, 0}, {0, 40, 0, 0}, {0, 50, 0, 0}};
+  int a = device.CreatePalette(first, 2), b = device.CreatePalette(second, 3);
+  device.SelectPalette(a);
+  device.SetPixel(0, 0, PaletteIndex(1));  // unrealised: a static colour
+  EXPECT_EQ(device.PixelIndex(0, 0), 1);
+  device.RealizePalette();
+  device.SetPixel(1, 0, PaletteIndex(1));
+  EXPECT_EQ(device.PixelIndex(1, 0), 11);
+  device.SelectPalette(b);
+  device.RealizePalette();
+  device.SetPixel(2, 0, PaletteIndex(1));
+  EXPECT_EQ(device.PixelColor(2, 0), (Rgb{0, 40, 0}));
+  device.UnrealizeObject(b);
+  device.SetPixel(3, 0, PaletteIndex(1));
+  EXPECT_EQ(device.PixelIndex(3, 0), 1);
+
+  Device direct(2, 1, Kind::Direct32);
+  const PaletteEntry reserved[] = {{255, 0, 0, platform::kPaletteReserved}};
+  int id = direct.CreatePalette(reserved, 1);
+  direct.SelectPalette(id);
+  direct.SetPixel(0, 0, PaletteIndex(0));
+  const PaletteEntry animated[] = {{0, 0, 255, platform::kPaletteReserved}};
+  direct.AnimatePalette(id, 0, 1, animated);
+  direct.SetPixel(1, 0, PaletteIndex(0));
+  EXPECT_EQ(direct.PixelColor(0, 0), (Rgb{255, 0, 0}));
+  EXPECT_EQ(direct.PixelColor(1, 0), (Rgb{0, 0, 255}));
+  direct.DeletePalette(id);
+  direct.SetPixel(1, 0, PaletteIndex(0));
+  EXPECT_EQ(direct.PixelColor(1, 0), Rgb{});
+}
+
+}  // namespace

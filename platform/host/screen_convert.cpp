@@ -1,0 +1,39 @@
+#include "platform/host/screen_convert.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+namespace platform::host {
+
+void ConvertToScreen(const SoftDevice& device, const Rect& area, std::uint32_t* destination, int strideInWords) {
+  const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+  const int right = std::min(area.right, device.Width()), bottom = std::min(area.bottom, device.Height());
+  if (destination == nullptr || left >= right || top >= bottom) return;
+  const std::size_t count = static_cast<std::size_t>(right - left);
+  const std::uint32_t* source = device.Pixels();
+
+  if (device.GetKind() == SoftDevice::Kind::Direct32) {
+    // True-colour pixels hold screen words already.
+    for (int y = top; y < bottom; ++y) {
+      std::memcpy(destination + static_cast<std::ptrdiff_t>(y) * strideInWords + left,
+                  source + static_cast<std::ptrdiff_t>(y) * device.Width() + left, count * sizeof(std::uint32_t));
+    }
+    return;
+  }
+
+  std::array<std::uint32_t, SoftDevice::kSystemSlots> words;
+  const auto& slots = device.SlotColors();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    words[i] = (std::uint32_t{slots[i].red} << 16) | (std::uint32_t{slots[i].green} << 8) | slots[i].blue;
+  }
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + left;
+    std::uint32_t* to = destination + static_cast<std::ptrdiff_t>(y) * strideInWords + left;
+    // Slot numbers are below 256; the mask only makes that plain to the compiler.
+    for (std::size_t x = 0; x < count; ++x) to[x] = words[from[x] & 0xFF];
+  }
+}
+
+}  // namespace platform::host

@@ -1,0 +1,56 @@
+# Shared by the X11 tests of the Linux runner: a private Xvfb display, the
+# program in the background, and clean-up that leaves no process behind.
+set -euo pipefail
+
+PROGRAM=$(readlink -f "${1:?usage: $0 path/to/mirrowen2}")
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup --wine" >&2; exit 1; }
+done
+X11_DIR=$(mktemp -d "${TMPDIR:-/tmp}/mirrowen2-x11.XXXXXX")
+export XDG_CONFIG_HOME="$X11_DIR/config"
+XVFB_PID=""
+PIDS=()
+
+x11_cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$X11_DIR"
+}
+trap x11_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+start_display() {
+  : >"$X11_DIR/display"
+  setsid Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp -noreset \
+    3>"$X11_DIR/display" </dev/null >"$X11_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$X11_DIR/display" ] && break; sleep 0.05; done
+  [ -s "$X11_DIR/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '\n' <"$X11_DIR/display")"
+}
+
+# Starts the program in the background; RUN_PID and its exit code through wait_run.
+start_run() {
+  RUNS=$(( ${RUNS:-0} + 1 ))
+  RUN_CODE="$X11_DIR/code.$RUNS"
+  ( code=0; "$PROGRAM" "$@" >"$X11_DIR/out.log" 2>&1 || code=$?; echo "$code" >"$RUN_CODE" ) &
+  RUN_PID=$!
+  PIDS+=("$RUN_PID")
+}
+
+# Waits up to the seconds for the run to end; prints its exit code or "timeout".
+wait_run() {
+  for _ in $(seq $(( ${1:-5} * 20 ))); do
+    if [ -s "$RUN_CODE" ]; then cat "$RUN_CODE"; return; fi
+    sleep 0.05
+  done
+  echo timeout
+}
+
+shot() { import -window root "$X11_DIR/$1.png"; }
+changed_pixels() { compare -metric AE "$X11_DIR/$1.png" "$X11_DIR/$2.png" null: 2>&1 || true; }
+pixel() { convert "$X11_DIR/$1.png" -format "%[pixel:p{$2,$3}]" info:; }

@@ -1,0 +1,18 @@
+# A window of its own: the drawing changes over time, and SIGTERM ends the
+# program with exit code 0 within a second.
+source "$(dirname "$0")/lib.sh"
+start_display
+
+start_run
+sleep 2
+shot a
+sleep 1.5
+shot b
+n=$(changed_pixels a b)
+[ "${n%%.*}" -gt 100 ] || fail "the drawing did not change ($n pixels)"
+pass "the window shows drawing that changes ($n pixels between two pictures)"
+
+pkill -TERM -P "$RUN_PID" || fail "the program is not running"
+code=$(wait_run 1)
+[ "$code" = 0 ] || fail "SIGTERM ended the program with '$code'"
+pass "SIGTERM ended it with 0 within a second"

@@ -1,0 +1,45 @@
+# Inside another program's window, as an XScreenSaver hack: it draws there,
+# follows the window's size, and ends with 0 when the window goes.
+source "$(dirname "$0")/lib.sh"
+start_display 800x600x24
+command -v xmessage >/dev/null || fail "missing xmessage (x11-utils)"
+
+xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
+HOST_PID=$!
+PIDS+=("$HOST_PID")
+id=""
+for _ in $(seq 50); do
+  id=$(xdotool search --name xmessage 2>/dev/null | head -n 1 || true)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || fail "the host window did not appear"
+printf -v hex '0x%x' "$id"
+
+start_run --window-id "$hex"
+sleep 2
+# What changes between two pictures, inside a region of the screen.
+changes_in() {
+  convert "$X11_DIR/$1.png" -crop "$3" +repage "$X11_DIR/p1.png"
+  convert "$X11_DIR/$2.png" -crop "$3" +repage "$X11_DIR/p2.png"
+  changed_pixels p1 p2
+}
+shot a; sleep 1; shot b
+inside=$(changes_in a b 300x200+0+0)
+outside=$(changes_in a b 300x200+400+300)
+[ "${inside%%.*}" -gt 50 ] || fail "nothing drawn in the window ($inside pixels changed)"
+[ "${outside%%.*}" = 0 ] || fail "drawing outside the window ($outside pixels changed)"
+pass "drew inside window $hex only"
+
+xdotool windowsize "$id" 500 400
+sleep 2
+shot c; sleep 1; shot d
+# Outside the old size the screen showed nothing before; now the drawing.
+grown=$(changes_in a d 180x180+310+205)
+[ "${grown%%.*}" -gt 50 ] || fail "the picture did not follow the resize ($grown pixels changed)"
+pass "the picture followed the window to 500x400"
+
+kill "$HOST_PID"
+code=$(wait_run 3)
+[ "$code" = 0 ] || fail "the program ended with '$code' when its window went"
+pass "ended with 0 when the window was destroyed"
