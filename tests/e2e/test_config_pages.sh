@@ -35,6 +35,9 @@ blue_pixels() {
   convert "$shot" -crop "$3x$4+$x+$y" txt:- | grep -c '#0000FF' || true
 }
 
+maker_line() { sed -n "s/^#define $1 \"\(.*\)\"\$/\1/p" "$(dirname "$0")/../../config/maker.h"; }
+version=$(i686-w64-mingw32-windres -i "$SCR" -O rc 2>/dev/null | tr -d '\r' |
+  sed -n 's/.*VALUE "ProductVersion", "\([^"\\]*\).*/\1/p' | head -n 1 | tr -d ' ' | tr ',' '.')
 nt_text="Color animation from High or True Color Mode using dynamic change of display mode is available."
 ddraw_text="Mirrowen has detected that you are running in High Color or True Color mode, and have DirectX installed, so color animation can be used. How often it is used is controlled by the slider below. If Mirrowen does not work correctly using DirectX, disable the use of animation below."
 no_ddraw_text="Mirrowen has detected that you are running in High Color or True Color mode, but DirectX has not been found, so color animation will not be used. The DirectX drivers are available from Microsoft (https://www.microsoft.com/en-us/download/details.aspx?id=35) or some other download sites."
@@ -85,12 +88,11 @@ expect_controls 1 Animation <<END
 END
 screenshot animation-nt
 expect_controls 2 Information <<END
--1	Static	$(sed -n 's/^#define MAKER_NOTICE_LINE "\(.*\)"$/\1/p' "$(dirname "$0")/../../config/maker.h")
+-1	Static	$(maker_line MAKER_NOTICE_LINE)
 -1	Static	More ScreenSavers: 
--1	Static	$(sed -n 's/^#define MAKER_CONTACT_LINE "\(.*\)"$/\1/p' "$(dirname "$0")/../../config/maker.h")
+-1	Static	$(maker_line MAKER_CONTACT_LINE)
 1000	Edit	
-1055	Static	Mirrowen Screensaver v$(i686-w64-mingw32-windres -i "$SCR" -O rc 2>/dev/null | tr -d '\r' |
-  sed -n 's/.*VALUE "ProductVersion", "\([^"\\]*\).*/\1/p' | head -n 1 | tr -d ' ' | tr ',' '.')
+1055	Static	Mirrowen Screensaver v$version
 1056	Button	&Help
 1057	Edit	www.tolvane.example
 END
