@@ -15,7 +15,8 @@ BEGIN_PAGE_MESSAGE_MAP(CAnimationPage, CPropertyPage)
   ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
 END_PAGE_MESSAGE_MAP()
 
-CAnimationPage::CAnimationPage() : CPropertyPage(IDD_ANIMATION), useAnimation(PageSettings().GetUseAnimation() ? 1 : 0) {}
+CAnimationPage::CAnimationPage()
+    : CPropertyPage(IDD_ANIMATION), useAnimation(PageSettings().GetUseAnimation() ? 1 : 0) {}
 
 void CAnimationPage::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_ANIMATION_INFO, infoText);

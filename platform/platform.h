@@ -242,8 +242,6 @@ struct PropertySheetDesc {
   unsigned startPage = 0;
   std::vector<PropertyPageDesc> pages;
 };
-// Sets the text of a control of a dialog or page; false when there is no such control.
-bool SetDialogItemText(WindowHandle dialog, int controlId, const std::string& text);
 // Shows a modal property sheet with OK and Cancel only; true when the user
 // pressed OK, false on Cancel or when the sheet could not be shown.
 bool RunPropertySheet(const PropertySheetDesc& sheet);

@@ -87,7 +87,9 @@ void SetSliderPosition(WindowHandle dialog, int controlId, std::int32_t position
 
 std::int32_t GetSliderPosition(WindowHandle dialog, int controlId) { return Control(dialog, controlId).sliderPosition; }
 
-GdiObject DefaultControlColor(WindowHandle, std::uint32_t, DcHandle, WindowHandle) { return host::kDefaultControlBrush; }
+GdiObject DefaultControlColor(WindowHandle, std::uint32_t, DcHandle, WindowHandle) {
+  return host::kDefaultControlBrush;
+}
 
 void SetControlTextColor(DcHandle dc, std::uint32_t color) { State().textColors[dc] = color; }
 
@@ -120,7 +122,9 @@ FakeControl* FindControl(WindowHandle dialog, int controlId) {
   auto found = State().controls.find({dialog, controlId});
   return found == State().controls.end() ? nullptr : &found->second;
 }
-void SetControlChecked(WindowHandle dialog, int controlId, bool checked) { Control(dialog, controlId).checked = checked; }
+void SetControlChecked(WindowHandle dialog, int controlId, bool checked) {
+  Control(dialog, controlId).checked = checked;
+}
 void MoveSlider(WindowHandle dialog, int controlId, std::int32_t position) {
   FakeControl& c = Control(dialog, controlId);
   c.sliderPosition = position;

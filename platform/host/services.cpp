@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/host/dialogs_control.h"
 #include "platform/host/host_control.h"
 
 extern char** environ;
@@ -86,8 +87,6 @@ void ShowMessageBox(WindowHandle owner, const std::string& text, const std::stri
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-bool SetDialogItemText(WindowHandle, int, const std::string&) { return false; }
-
 bool RunPropertySheet(const PropertySheetDesc& sheet) {
   // The host has no property sheet; the pages' rules are driven without one.
   propertySheets.push_back(sheet);
@@ -120,6 +119,7 @@ void ResetAll() {
   AnimatePaletteCalls().clear();
   FailGdiCreation(false, false);
   DisplayModes() = DisplayModeFakes{};
+  ResetDialogs();
 }
 }  // namespace host
 }  // namespace platform

@@ -146,7 +146,8 @@ GdiObject DefaultControlColor(WindowHandle dialog, std::uint32_t message, DcHand
   // background; it asks the page procedure first, which must not answer again.
   const DefaultRequest outer = defaultRequest;
   defaultRequest = {ToHwnd(dialog), message};
-  LRESULT brush = DefDlgProcA(ToHwnd(dialog), message, reinterpret_cast<WPARAM>(ToHdc(dc)), static_cast<LPARAM>(control));
+  LRESULT brush =
+      DefDlgProcA(ToHwnd(dialog), message, reinterpret_cast<WPARAM>(ToHdc(dc)), static_cast<LPARAM>(control));
   defaultRequest = outer;
   return static_cast<GdiObject>(brush);
 }

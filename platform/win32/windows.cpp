@@ -1,7 +1,5 @@
 // Windows, the message loop, message boxes and property sheets on Windows.
 #include <windows.h>
-#include <commctrl.h>
-#include <prsht.h>
 #include <mmsystem.h>
 
 #include <cstdlib>
@@ -126,10 +124,6 @@ int RunMessageLoop() {
 void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, MessageIcon icon) {
   UINT flags = MB_OK | (icon == MessageIcon::Stop ? MB_ICONSTOP : 0);
   MessageBoxA(ToHwnd(owner), text.c_str(), caption.c_str(), flags);
-}
-
-bool SetDialogItemText(WindowHandle dialog, int controlId, const std::string& text) {
-  return SetDlgItemTextA(ToHwnd(dialog), controlId, text.c_str()) != FALSE;
 }
 
 }  // namespace platform

@@ -134,9 +134,9 @@ TEST_F(ConfigPagesTest, OkRaisesTheMaximumTimeToTheMinimum) {
 }
 
 TEST_F(ConfigPagesTest, ResetThenOkStoresTheDefaults) {
-  const std::pair<const char*, std::int32_t> stored[] = {{"Speed", 3},     {"MinTime", 7},    {"MaxTime", 9},
-                                                         {"ClearScreen", 0}, {"MaxColors", -4}, {"UseShapes", 1},
-                                                         {"UseCurves", 2},   {"Animation", 5},  {"UseAnimation", 0}};
+  const std::pair<const char*, std::int32_t> stored[] = {
+      {"Speed", 3},     {"MinTime", 7},   {"MaxTime", 9},   {"ClearScreen", 0}, {"MaxColors", -4},
+      {"UseShapes", 1}, {"UseCurves", 2}, {"Animation", 5}, {"UseAnimation", 0}};
   for (const auto& [key, value] : stored) PutInt(key, static_cast<std::uint32_t>(value));
   SheetDriver& sheetDriver = Open();
   sheetDriver.Command(0, IDC_RESET, platform::dlg::ButtonClicked);
@@ -144,9 +144,9 @@ TEST_F(ConfigPagesTest, ResetThenOkStoresTheDefaults) {
   sheetDriver.Command(1, IDC_RESET, platform::dlg::ButtonClicked);
   EXPECT_TRUE(profile.writes.empty());
   sheetDriver.Ok();
-  const std::pair<const char*, std::int32_t> defaults[] = {{"Speed", 10},      {"MinTime", 60},  {"MaxTime", 60},
-                                                           {"ClearScreen", 25}, {"MaxColors", 1}, {"UseShapes", 50},
-                                                           {"UseCurves", 50},   {"Animation", 100}, {"UseAnimation", 1}};
+  const std::pair<const char*, std::int32_t> defaults[] = {
+      {"Speed", 10},     {"MinTime", 60},   {"MaxTime", 60},    {"ClearScreen", 25}, {"MaxColors", 1},
+      {"UseShapes", 50}, {"UseCurves", 50}, {"Animation", 100}, {"UseAnimation", 1}};
   for (const auto& [key, value] : defaults) EXPECT_EQ(StoredInt(key), value) << key;
 }
 

@@ -77,6 +77,25 @@ expect_controls 0 General <<'END'
 1056	Button	&Help
 END
 screenshot general
+
+# Resting the pointer on the speed slider shows its tip, which the tooltip
+# learns of by itself: the labels below the slider are covered.
+tip_area() {
+  eval "$(xdotool getwindowgeometry --shell "$SHEET_WID")"
+  import -window root -crop "290x25+$((X + 100))+$((Y + 110))" "$E2E_DIR/$1.png"
+}
+tip_area before-tip
+xdotool mousemove --window "$SHEET_WID" 100 96 sleep 0.2 mousemove --window "$SHEET_WID" 102 97
+for _ in $(seq 30); do
+  sleep 0.1
+  tip_area with-tip
+  changed=$(compare -metric AE "$E2E_DIR/before-tip.png" "$E2E_DIR/with-tip.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 100 ] 2>/dev/null && break
+done
+[ "${changed%% *}" -gt 100 ] 2>/dev/null || fail "no tip showed over the speed slider ($changed pixels changed)"
+pass "the speed slider shows its tip"
+screenshot general-tip
+xdotool mousemove 700 600
 expect_controls 1 Animation <<END
 1052	Edit	$nt_text
 1053	Static	&How often to &animate the colors:
