@@ -12,7 +12,8 @@ done
 
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/mirrowen2-e2e.XXXXXX")
 export WINEPREFIX="$E2E_DIR/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-XVFB_PID=""
+XVFB_DIR=$E2E_DIR
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 PROGRAM_PIDS=()
 
 e2e_cleanup() {
@@ -22,25 +23,10 @@ e2e_cleanup() {
     wineserver -k 2>/dev/null || true
     timeout 5 wineserver -w 2>/dev/null || true
   fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  stop_display
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-
-# Starts Xvfb on a display number it chooses itself, so tests can run side by side.
-start_display() {
-  local geometry=${1:-1024x768x24}
-  : >"$E2E_DIR/display"
-  setsid Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
-    3>"$E2E_DIR/display" </dev/null >"$E2E_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.05; done
-  [ -s "$E2E_DIR/display" ] || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-  export DISPLAY=":$(tr -d '\n' <"$E2E_DIR/display")"
-}
 
 # A fresh win32 prefix. Without a window manager, Wine must not manage windows,
 # or it waits seconds on every hide and loses keyboard focus.

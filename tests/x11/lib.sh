@@ -8,30 +8,18 @@ for tool in Xvfb xdotool import convert; do
 done
 X11_DIR=$(mktemp -d "${TMPDIR:-/tmp}/mirrowen2-x11.XXXXXX")
 export XDG_CONFIG_HOME="$X11_DIR/config"
-XVFB_PID=""
+XVFB_DIR=$X11_DIR
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 PIDS=()
 
 x11_cleanup() {
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  stop_display
   rm -rf "$X11_DIR"
 }
 trap x11_cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-pass() { echo "ok: $*"; }
-
-start_display() {
-  : >"$X11_DIR/display"
-  setsid Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp -noreset \
-    3>"$X11_DIR/display" </dev/null >"$X11_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$X11_DIR/display" ] && break; sleep 0.05; done
-  [ -s "$X11_DIR/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '\n' <"$X11_DIR/display")"
-}
 
 # Starts the program in the background; RUN_PID and its exit code through wait_run.
 start_run() {

@@ -1,0 +1,25 @@
+# A private X server for one test, shared by the Wine and the X11 tests.
+# Needs XVFB_DIR (a folder of the test's own) and defines fail, pass,
+# start_display (sets DISPLAY and XVFB_PID) and stop_display.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+XVFB_PID=""
+
+# Starts Xvfb on a display number it chooses itself, so tests can run side by side.
+start_display() {
+  local geometry=${1:-1024x768x24}
+  : >"$XVFB_DIR/display"
+  setsid Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+    3>"$XVFB_DIR/display" </dev/null >"$XVFB_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$XVFB_DIR/display" ] && break; sleep 0.05; done
+  [ -s "$XVFB_DIR/display" ] || fail "Xvfb did not start: $(cat "$XVFB_DIR/xvfb.log")"
+  export DISPLAY=":$(tr -d '\n' <"$XVFB_DIR/display")"
+}
+
+stop_display() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  XVFB_PID=""
+}
