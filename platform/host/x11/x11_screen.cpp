@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <poll.h>
 #include <signal.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/host_control.h"
+#include "platform/host/screen_convert.h"
 #include "platform/host/soft_device.h"
 
 namespace platform::host {
@@ -23,8 +27,12 @@ std::atomic<bool> signalled{false};
 extern "C" void OnSignal(int) { signalled = true; }
 
 // A window that goes while we draw into it must not end the program with
-// Xlib's default error handler.
-int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
+// Xlib's default error handler; a refused shared-memory attach is noted.
+bool errorSeen = false;
+int IgnoreErrors(::Display*, XErrorEvent*) {
+  errorSeen = true;
+  return 0;
+}
 
 std::intptr_t PackPosition(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 
@@ -42,7 +50,9 @@ struct X11Screen::State {
   int depth = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels;  // the image's words when it is not shared
+  bool shared = false;                // the image lives in memory shared with the server
+  XShmSegmentInfo segment{};
   WindowHandle target = 0;
   std::uint64_t presentedChanges = ~std::uint64_t{0};
   Clock::time_point lastPresent{};
@@ -72,10 +82,7 @@ X11Screen::X11Screen() : state(std::make_unique<State>()) {
 
 X11Screen::~X11Screen() {
   if (state->display == nullptr) return;
-  if (state->image != nullptr) {
-    state->image->data = nullptr;  // the pixels belong to the vector
-    XDestroyImage(state->image);
-  }
+  FreeImage();
   if (state->gc != nullptr) XFreeGC(state->display, state->gc);
   if (state->ownWindow && state->window != 0) XDestroyWindow(state->display, state->window);
   XCloseDisplay(state->display);
@@ -163,9 +170,59 @@ void X11Screen::InstallSignalHandlers() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+void X11Screen::FreeImage() {
+  if (state->image == nullptr) return;
+  if (state->shared) {
+    XShmDetach(state->display, &state->segment);
+    XSync(state->display, False);
+    shmdt(state->segment.shmaddr);
+  }
+  state->image->data = nullptr;  // never Xlib's to free
+  XDestroyImage(state->image);
+  state->image = nullptr;
+  state->shared = false;
+}
+
+// An image of the device's size: in shared memory where the server offers it,
+// else in our own memory sent with each put.
+bool X11Screen::MakeImage(int w, int h) {
+  FreeImage();
+  ::Display* d = state->display;
+  if (XShmQueryExtension(d)) {
+    XImage* image = XShmCreateImage(d, state->visual, static_cast<unsigned>(state->depth), ZPixmap, nullptr,
+                                    &state->segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (image != nullptr && image->bits_per_pixel == 32) {
+      state->segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
+      if (state->segment.shmid >= 0) {
+        state->segment.shmaddr = image->data = static_cast<char*>(shmat(state->segment.shmid, nullptr, 0));
+        state->segment.readOnly = False;
+        errorSeen = false;
+        const bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(d, &state->segment);
+        XSync(d, False);
+        shmctl(state->segment.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+        if (attached && !errorSeen) {
+          state->image = image;
+          state->shared = true;
+          return true;
+        }
+        if (image->data != reinterpret_cast<char*>(-1)) shmdt(image->data);
+      }
+    }
+    if (image != nullptr) {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+  }
+  state->pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  state->image = XCreateImage(d, state->visual, static_cast<unsigned>(state->depth), ZPixmap, 0,
+                              reinterpret_cast<char*>(state->pixels.data()), static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), 32, w * 4);
+  return state->image != nullptr;
+}
+
 void X11Screen::Present(bool everything) {
   SoftDevice* device = WindowDevice(state->target);
-  if (device == nullptr || state->gc == nullptr) return;
+  if (device == nullptr || state->gc == nullptr || state->depth < 24) return;
   const auto now = Clock::now();
   // About sixty pictures a second are plenty, however fast frames are drawn.
   if (!everything && (device->ChangeCount() == state->presentedChanges ||
@@ -173,25 +230,29 @@ void X11Screen::Present(bool everything) {
     return;
   }
   const int w = device->Width(), h = device->Height();
-  if (w <= 0 || h <= 0 || state->depth < 24) return;
+  if (w <= 0 || h <= 0) return;
   if (state->image == nullptr || state->image->width != w || state->image->height != h) {
-    if (state->image != nullptr) {
-      state->image->data = nullptr;
-      XDestroyImage(state->image);
+    if (!MakeImage(w, h)) return;
+    everything = true;
+  }
+  // A palette change recolours pixels anywhere; otherwise only what was drawn.
+  const bool recoloured = device->TakePaletteChanged();
+  Rect area = device->TakeChangedArea();
+  if (everything || recoloured) area = Rect{0, 0, w, h};
+  if (area.right > area.left && area.bottom > area.top) {
+    auto* words = reinterpret_cast<std::uint32_t*>(state->image->data);
+    ConvertToScreen(*device, area, words, state->image->bytes_per_line / 4);
+    const int x = area.left, y = area.top;
+    const auto aw = static_cast<unsigned>(area.right - area.left), ah = static_cast<unsigned>(area.bottom - area.top);
+    if (state->shared) {
+      XShmPutImage(state->display, state->window, state->gc, state->image, x, y, x, y, aw, ah, False);
+      // The next conversion must not write into the image while the server reads it.
+      XSync(state->display, False);
+    } else {
+      XPutImage(state->display, state->window, state->gc, state->image, x, y, x, y, aw, ah);
+      XFlush(state->display);
     }
-    state->pixels.assign(static_cast<std::size_t>(w) * h, 0);
-    state->image = XCreateImage(state->display, state->visual, static_cast<unsigned>(state->depth), ZPixmap, 0,
-                                reinterpret_cast<char*>(state->pixels.data()), static_cast<unsigned>(w),
-                                static_cast<unsigned>(h), 32, w * 4);
-    if (state->image == nullptr) return;
   }
-  const std::vector<std::uint8_t> rgb = device->ToRgb();
-  for (std::size_t i = 0, n = state->pixels.size(); i < n; ++i) {
-    state->pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
-  }
-  XPutImage(state->display, state->window, state->gc, state->image, 0, 0, 0, 0, static_cast<unsigned>(w),
-            static_cast<unsigned>(h));
-  XFlush(state->display);
   state->presentedChanges = device->ChangeCount();
   state->lastPresent = now;
 }

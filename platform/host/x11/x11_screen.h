@@ -50,6 +50,8 @@ class X11Screen {
   std::unique_ptr<State> state;
   void Present(bool everything);
   void Dispatch();
+  bool MakeImage(int width, int height);
+  void FreeImage();
 };
 
 // Reads a window id given in hex ("0x…") or decimal; 0 when it is neither.
