@@ -79,6 +79,8 @@ void EmptyScratchFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Made before any input sets TEMP, which names the temporary folder too.
+  ScratchFolder();
   FuzzInput in(data, size);
   const std::uint8_t flags = in.Byte();
   const std::string po = WithoutZeros(in.Text(kMaxValueLength));

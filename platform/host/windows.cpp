@@ -85,15 +85,18 @@ void MoveDueMessages() {
 }
 
 void DeliverPeekSends() {
+  // Take the due actions out first: an action may arm new ones, which wait
+  // for a later peek.
+  std::vector<std::function<void()>> due;
   for (std::size_t i = 0; i < peekSends.size();) {
     if (--peekSends[i].peeksLeft <= 0) {
-      auto action = std::move(peekSends[i].action);
+      due.push_back(std::move(peekSends[i].action));
       peekSends.erase(peekSends.begin() + static_cast<std::ptrdiff_t>(i));
-      action();
     } else {
       ++i;
     }
   }
+  for (auto& action : due) action();
 }
 
 std::vector<WindowHandle> Children(WindowHandle parent) {

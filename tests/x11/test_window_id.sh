@@ -32,7 +32,8 @@ outside=$(changes_in a b 300x200+400+300)
 pass "drew inside window $hex only"
 
 xdotool windowsize "$id" 500 400
-sleep 2
+# The next drawing starts after the new palette has morphed in (about a second).
+sleep 4
 shot c; sleep 1; shot d
 # Outside the old size the screen showed nothing before; now the drawing.
 grown=$(changes_in a d 180x180+310+205)
