@@ -77,18 +77,18 @@ double CurveLength(const Curve& c) {
   return length;
 }
 
-// Curves of about 100 pixels: ends 70 apart, controls up to 45 off the ends.
+// Curves of about 100 pixels: ends 84 apart, controls up to 54 off the ends.
 std::vector<Curve> MakeCurves(double* meanLength) {
   std::mt19937 random(99);
-  std::uniform_real_distribution<double> angle(0, 2 * kPi), reach(10, 45);
+  std::uniform_real_distribution<double> angle(0, 2 * kPi), reach(12, 54);
   std::uniform_int_distribution<int> x(200, kWidth - 200), y(200, kHeight - 200);
   std::vector<Curve> curves(kShapes);
   double total = 0;
   for (Curve& c : curves) {
     double a = angle(random);
     c.p[0] = {x(random), y(random)};
-    c.p[3] = {c.p[0].x + static_cast<int>(std::lround(70 * std::cos(a))),
-              c.p[0].y + static_cast<int>(std::lround(70 * std::sin(a)))};
+    c.p[3] = {c.p[0].x + static_cast<int>(std::lround(84 * std::cos(a))),
+              c.p[0].y + static_cast<int>(std::lround(84 * std::sin(a)))};
     for (int i : {1, 2}) {
       const Point& end = i == 1 ? c.p[0] : c.p[3];
       double b = angle(random), r = reach(random);

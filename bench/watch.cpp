@@ -1,5 +1,6 @@
 // Starts a program and measures, from the moment it is started:
-//   --screen          when the X screen (DISPLAY) first shows a pixel that is not black
+//   --screen          when the X screen (DISPLAY) first shows a window (a pixel other
+//                     than before the start) and a drawn pixel (other, and not black)
 //   --stdout          when the program first writes a line on its standard output
 //   --cpu-after MS --cpu-for MS
 //                     the processor time of one process over that window, as a
@@ -12,7 +13,10 @@
 // then ends the program's process group. Prints key=value lines.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dirent.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -85,24 +89,89 @@ std::optional<int> FindInSession(int session, const std::string& text) {
   return found;
 }
 
-bool ScreenShowsSomething(::Display* display) {
-  Window root = DefaultRootWindow(display);
-  int width = DisplayWidth(display, DefaultScreen(display)), height = DisplayHeight(display, DefaultScreen(display));
-  XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  bool lit = false;
-  for (int y = 0; y < height && !lit; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
-    for (int x = 0; x < width; ++x) {
-      if ((row[x] & 0xFFFFFF) != 0) {
-        lit = true;
-        break;
+// Grabs of the whole screen, through shared memory where the server offers
+// it: a grab then costs the server a copy, not a transfer over the socket, so
+// watching disturbs the program watched less.
+class ScreenGrab {
+ public:
+  explicit ScreenGrab(::Display* display) : display(display) {
+    const int screen = DefaultScreen(display);
+    width = DisplayWidth(display, screen);
+    height = DisplayHeight(display, screen);
+    if (!XShmQueryExtension(display)) return;
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, nullptr,
+                            &info, width, height);
+    if (image == nullptr) return;
+    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (info.shmid < 0) {
+      Drop();
+      return;
+    }
+    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    const bool attached = XShmAttach(display, &info);
+    XSync(display, False);
+    shmctl(info.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    if (!attached) Drop();
+  }
+  ~ScreenGrab() { Drop(); }
+
+  struct Seen {
+    bool window = false;  // some pixel differs from the first grab: a window shows
+    bool drawn = false;   // some pixel differs from it and is not black
+  };
+  // The first call takes the picture that later ones are compared with.
+  Seen Look() {
+    XImage* grabbed = image;
+    if (image != nullptr) {
+      if (!XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes)) return {};
+    } else {
+      grabbed = XGetImage(display, DefaultRootWindow(display), 0, 0, width, height, AllPlanes, ZPixmap);
+      if (grabbed == nullptr) return {};
+    }
+    const bool first = baseline.empty();
+    if (first) baseline.resize(static_cast<std::size_t>(width) * height);
+    Seen seen;
+    for (int y = 0; y < height && !seen.drawn; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(grabbed->data +
+                                                               static_cast<std::ptrdiff_t>(y) * grabbed->bytes_per_line);
+      std::uint32_t* before = baseline.data() + static_cast<std::ptrdiff_t>(y) * width;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = row[x] & 0xFFFFFF;
+        if (first) {
+          before[x] = pixel;
+          continue;
+        }
+        if (pixel == before[x]) continue;
+        seen.window = true;
+        if (pixel != 0) {
+          seen.drawn = true;
+          break;
+        }
       }
     }
+    if (grabbed != image) XDestroyImage(grabbed);
+    return seen;
   }
-  XDestroyImage(image);
-  return lit;
-}
+
+ private:
+  void Drop() {
+    if (image == nullptr) return;
+    if (info.shmaddr != nullptr) {
+      XShmDetach(display, &info);
+      shmdt(info.shmaddr);
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+  }
+
+  ::Display* display;
+  int width = 0, height = 0;
+  XImage* image = nullptr;
+  XShmSegmentInfo info{};
+  std::vector<std::uint32_t> baseline;
+};
 
 void EndGroup(int pid) {
   kill(-pid, SIGTERM);
@@ -151,10 +220,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_watch: no X display\n");
       return 1;
     }
-    if (ScreenShowsSomething(display)) {
-      std::fprintf(stderr, "bench_watch: the screen is not black before the start\n");
-      return 1;
-    }
+  }
+  // A root of a colour of its own tells the program's black window from an
+  // empty screen; whatever else shows already is left out by the first grab.
+  std::optional<ScreenGrab> grab;
+  if (display != nullptr) {
+    Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, 0x204060);
+    XClearWindow(display, root);
+    XSync(display, False);
+    grab.emplace(display);
+    grab->Look();
   }
   int out[2] = {-1, -1};
   if (firstLine && pipe(out) != 0) return 1;
@@ -175,15 +251,19 @@ int main(int argc, char** argv) {
   if (child < 0) return 1;
   if (firstLine) close(out[1]);
 
-  std::optional<double> firstMs;
+  std::optional<double> firstMs, windowMs;
   if (screen) {
     while (MsSince(start) < timeout && waitpid(child, nullptr, WNOHANG) == 0) {
-      if (ScreenShowsSomething(display)) {
+      ScreenGrab::Seen seen = grab->Look();
+      if (seen.window && !windowMs) windowMs = MsSince(start);
+      if (seen.drawn) {
         firstMs = MsSince(start);
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (windowMs) std::printf("window_ms=%.1f\n", *windowMs);
+    else std::printf("window_ms=none\n");
   } else if (firstLine) {
     char c;
     pollfd descriptor{out[0], POLLIN, 0};
@@ -241,6 +321,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   EndGroup(child);
+  grab.reset();
   if (display != nullptr) XCloseDisplay(display);
   return 0;
 }

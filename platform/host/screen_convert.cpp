@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -15,10 +16,14 @@ void ConvertToScreen(const SoftDevice& device, const Rect& area, std::uint32_t* 
   const std::uint32_t* source = device.Pixels();
 
   if (device.GetKind() == SoftDevice::Kind::Direct32) {
-    // True-colour pixels hold screen words already.
+    // True-colour pixels hold screen words already, their top byte clear. The
+    // mask keeps the compiler from making each row a memcpy call, whose string
+    // copy is several times slower than a vector loop for rows a page apart
+    // on some processors.
     for (int y = top; y < bottom; ++y) {
-      std::memcpy(destination + static_cast<std::ptrdiff_t>(y) * strideInWords + left,
-                  source + static_cast<std::ptrdiff_t>(y) * device.Width() + left, count * sizeof(std::uint32_t));
+      const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + left;
+      std::uint32_t* to = destination + static_cast<std::ptrdiff_t>(y) * strideInWords + left;
+      for (std::size_t x = 0; x < count; ++x) to[x] = from[x] & 0xFFFFFF;
     }
     return;
   }
@@ -31,8 +36,19 @@ void ConvertToScreen(const SoftDevice& device, const Rect& area, std::uint32_t* 
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + left;
     std::uint32_t* to = destination + static_cast<std::ptrdiff_t>(y) * strideInWords + left;
-    // Slot numbers are below 256; the mask only makes that plain to the compiler.
-    for (std::size_t x = 0; x < count; ++x) to[x] = words[from[x] & 0xFF];
+    // Two pixels a load and a store: the loop is bound by memory operations,
+    // and the look-ups are the ones that cannot be paired. The mask keeps them
+    // inside the table whatever a pixel holds.
+    std::size_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; x + 2 <= count; x += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, from + x, sizeof pair);
+        pair = words[pair & 0xFF] | std::uint64_t{words[(pair >> 32) & 0xFF]} << 32;
+        std::memcpy(to + x, &pair, sizeof pair);
+      }
+    }
+    for (; x < count; ++x) to[x] = words[from[x] & 0xFF];
   }
 }
 

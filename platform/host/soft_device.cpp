@@ -132,10 +132,13 @@ class Walk {
 
   // Octants as Windows numbers them, clockwise from +x with y growing downwards;
   // octants 3, 5, 6 and 8 take the bias.
+  // Bitwise rather than short-circuit operators: a line's direction is as
+  // good as random, and branches on it would mostly be mispredicted.
   static bool TakesBias(std::int64_t dx, std::int64_t dy) {
-    if (dy > 0) return dx <= 0 && -dx <= dy;  // 3
-    if (dx < 0) return true;                  // 5 and 6
-    return dx > -dy;                          // 8
+    const bool down = dy > 0;
+    return (down & (dx <= 0) & (-dx <= dy))  // 3
+           | (!down & (dx < 0))              // 5 and 6
+           | (!down & (dx > -dy));           // 8
   }
 
  private:
@@ -181,14 +184,22 @@ std::int64_t RoundToPixel(double value) { return static_cast<std::int64_t>(std::
 // The inner loop of every line: the pixels of the walk from the buffer
 // position at, unchecked, since the caller clipped the walk. The error term
 // carries the bias already, so the walk steps sideways while it is above 0.
+// Branches, not conditional moves: the next store's address would otherwise
+// wait for the error term, while predicted branches let stores run ahead.
+// Error terms of a line on the surface fit in an int, which is a little faster.
+template <class Error>
 inline void Step(std::uint32_t* out, std::ptrdiff_t at, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
-                 std::int64_t error, std::int64_t straight, std::int64_t sideways, std::int64_t steps,
-                 std::uint32_t pixel) {
+                 Error error, Error straight, Error sideways, std::int64_t steps, std::uint32_t pixel) {
+  std::uint32_t* p = out + at;
   for (; steps > 0; --steps) {
-    out[at] = pixel;
-    const bool side = error > 0;
-    at += majorStride + (side ? minorStride : 0);
-    error += side ? sideways : straight;
+    *p = pixel;
+    if (error > 0) {
+      p += minorStride;
+      error += sideways;
+    } else {
+      error += straight;
+    }
+    p += majorStride;
   }
 }
 }  // namespace
@@ -396,7 +407,14 @@ void SoftDevice::SetPixel(int x, int y, std::uint32_t colorref) {
 }
 
 void SoftDevice::Line(int x1, int y1, int x2, int y2, std::uint32_t colorref) {
-  if (DrawSegment({x1, y1, x2, y2}, PixelValue(colorref))) ++changes;
+  const std::uint32_t pixel = PixelValue(colorref);
+  if (Contains(x1, y1) && Contains(x2, y2)) {  // the usual case, without the general checks
+    if (x1 == x2 && y1 == y2) return;
+    DrawInside(x1, y1, x2, y2, pixel);
+    ++changes;
+    return;
+  }
+  if (DrawSegment({x1, y1, x2, y2}, pixel)) ++changes;
 }
 
 void SoftDevice::Bezier(const Point points[4], std::uint32_t colorref) {
@@ -407,6 +425,10 @@ void SoftDevice::Bezier(const Point points[4], std::uint32_t colorref) {
   }
   std::uint32_t pixel = PixelValue(colorref);
   int pieces = CurvePieces(x, y);
+  // The curve and its rounded vertices stay inside the box of its four points:
+  // when that box is on the surface, no piece needs clipping.
+  bool inside = !pixels.empty();
+  for (int i = 0; i < 4; ++i) inside = inside && Inside(points[i].x, points[i].y);
   std::int64_t lastX = points[0].x, lastY = points[0].y;
   bool drawn = false;
   for (int i = 1; i <= pieces; ++i) {
@@ -414,7 +436,13 @@ void SoftDevice::Bezier(const Point points[4], std::uint32_t colorref) {
     std::int64_t nextX = i == pieces ? points[3].x : RoundToPixel(CubicAt(x, t));
     std::int64_t nextY = i == pieces ? points[3].y : RoundToPixel(CubicAt(y, t));
     if (nextX == lastX && nextY == lastY) continue;
-    drawn |= DrawSegment({lastX, lastY, nextX, nextY}, pixel);
+    if (inside) {
+      DrawInside(static_cast<int>(lastX), static_cast<int>(lastY), static_cast<int>(nextX), static_cast<int>(nextY),
+                 pixel);
+      drawn = true;
+    } else {
+      drawn |= DrawSegment({lastX, lastY, nextX, nextY}, pixel);
+    }
     lastX = nextX;
     lastY = nextY;
   }
@@ -434,32 +462,32 @@ void SoftDevice::FillRect(const Rect& rect, std::uint32_t colorref) {
   ++changes;
 }
 
+// Both ends on the surface: every pixel of the walk lies between them, so
+// there is nothing to clip and the walk starts at its first step. The ends
+// differ.
+void SoftDevice::DrawInside(int x1, int y1, int x2, int y2, std::uint32_t pixel) {
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx > ady;
+  const int n = xMajor ? adx : ady, m = xMajor ? ady : adx;
+  const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -std::ptrdiff_t{width} : width;
+  const int bias = Walk::TakesBias(dx, dy) ? 1 : 0;
+  Step(pixels.data(), static_cast<std::ptrdiff_t>(y1) * width + x1, xMajor ? stepX : stepY, xMajor ? stepY : stepX,
+       2 * m - n + bias, 2 * m, 2 * m - 2 * n, n, pixel);
+  // The minor offset of the last step, floor((n - 1 + bias + 2 m (n - 1)) / 2n),
+  // is m less one exactly when n - 1 + bias < 2m.
+  const int lastMajor = n - 1, lastMinor = m - (n - 1 + bias < 2 * m ? 1 : 0);
+  const int lastX = x1 + (dx < 0 ? -1 : 1) * (xMajor ? lastMajor : lastMinor);
+  const int lastY = y1 + (dy < 0 ? -1 : 1) * (xMajor ? lastMinor : lastMajor);
+  MarkChanged(std::min(x1, lastX), std::min(y1, lastY), std::max(x1, lastX), std::max(y1, lastY));
+}
+
 // Clips the walk once to the surface, then steps through the buffer unchecked.
 bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
   const std::int64_t x1 = segment.x1, y1 = segment.y1, x2 = segment.x2, y2 = segment.y2;
   if ((x1 == x2 && y1 == y2) || pixels.empty()) return false;
-  std::uint32_t* out = pixels.data();
-
-  // Both ends on the surface: every pixel lies between them, so there is
-  // nothing to clip and the walk starts at its first step.
-  if (x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 < width && x2 < width && y1 < height && y2 < height) {
-    const std::int64_t dx = x2 - x1, dy = y2 - y1;
-    const bool xMajor = std::abs(dx) > std::abs(dy);
-    const std::int64_t n = std::abs(xMajor ? dx : dy), m = std::abs(xMajor ? dy : dx);
-    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int bias = Walk::TakesBias(dx, dy) ? 1 : 0;
-    const std::ptrdiff_t rowStride = width;
-    const std::ptrdiff_t majorStride = xMajor ? majorSign : majorSign * rowStride;
-    const std::ptrdiff_t minorStride = xMajor ? minorSign * rowStride : minorSign;
-    Step(out, static_cast<std::ptrdiff_t>(y1 * width + x1), majorStride, minorStride, 2 * m - n + bias, 2 * m,
-         2 * m - 2 * n, n, pixel);
-    // The minor offset of the last step, floor((n - 1 + bias + 2 m (n - 1)) / 2n),
-    // is m less one exactly when n - 1 + bias < 2m.
-    const std::int64_t lastMajor = (xMajor ? x1 : y1) + majorSign * (n - 1);
-    const std::int64_t lastMinor = (xMajor ? y1 : x1) + minorSign * (m - (n - 1 + bias < 2 * m ? 1 : 0));
-    const std::int64_t lastX = xMajor ? lastMajor : lastMinor, lastY = xMajor ? lastMinor : lastMajor;
-    MarkChanged(static_cast<int>(std::min(x1, lastX)), static_cast<int>(std::min(y1, lastY)),
-                static_cast<int>(std::max(x1, lastX)), static_cast<int>(std::max(y1, lastY)));
+  if (Inside(x1, y1) && Inside(x2, y2)) {
+    DrawInside(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), pixel);
     return true;
   }
 
@@ -467,6 +495,7 @@ bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
   std::int64_t first = 0, last = walk.Length() - 1;
   walk.Clip(walk.XMajor() ? width : height, walk.XMajor() ? height : width, first, last);
   if (first > last) return false;
+  std::uint32_t* out = pixels.data();
 
   const std::int64_t firstMajor = walk.MajorAt(first), firstMinor = walk.MinorAt(first);
   const std::int64_t lastMajor = walk.MajorAt(last), lastMinor = walk.MinorAt(last);

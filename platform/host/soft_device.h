@@ -93,8 +93,8 @@ class SoftDevice {
   // The colours the 256 system-palette slots show now.
   const std::array<Rgb, kSystemSlots>& SlotColors() const { return systemPalette; }
   // The bounding box of the pixels written since the previous call (right and
-  // bottom exclusive), or an empty rectangle when none were; a resize counts
-  // as writing every pixel. Then starts a new record.
+  // bottom exclusive), or an empty rectangle when none were; creating or
+  // resizing the surface counts as writing every pixel. Then starts a new record.
   Rect TakeChangedArea();
   // Whether any slot colour changed since the previous call, which recolours
   // pixels anywhere on the surface. Then starts a new record.
@@ -112,6 +112,7 @@ class SoftDevice {
   };
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  bool Inside(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // What a pixel stores for a colour: a slot number or a packed RGB.
   std::uint32_t PixelValue(std::uint32_t colorref);
   std::uint32_t SlotFor(std::uint32_t colorref) const;
@@ -124,6 +125,7 @@ class SoftDevice {
   int NearestSlot(Rgb color) const;
   bool WriteSlot(int slot, Rgb color);
   bool DrawSegment(const Segment& segment, std::uint32_t pixel);
+  void DrawInside(int x1, int y1, int x2, int y2, std::uint32_t pixel);
   // Widens the changed area by the rectangle of pixels, given inclusive.
   void MarkChanged(int left, int top, int right, int bottom) {
     changedLeft = std::min(changedLeft, left);
