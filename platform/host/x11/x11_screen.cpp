@@ -56,6 +56,8 @@ struct X11Screen::State {
   WindowHandle target = 0;
   std::uint64_t presentedChanges = ~std::uint64_t{0};
   Clock::time_point lastPresent{};
+  Clock::time_point lastFullPresent{};
+  bool recolourPending = false;  // a palette change not shown yet
   Atom deleteWindow = 0;
   bool hasFocus = false;
   std::function<void()> onResize;
@@ -235,10 +237,16 @@ void X11Screen::Present(bool everything) {
     if (!MakeImage(w, h)) return;
     everything = true;
   }
-  // A palette change recolours pixels anywhere; otherwise only what was drawn.
-  const bool recoloured = device->TakePaletteChanged();
+  // A palette change recolours pixels anywhere, so it needs the whole picture;
+  // cycling changes the palette on every figure, and about twenty whole
+  // pictures a second show it smoothly at a fraction of the cost.
+  state->recolourPending = device->TakePaletteChanged() || state->recolourPending;
   Rect area = device->TakeChangedArea();
-  if (everything || recoloured) area = Rect{0, 0, w, h};
+  if (everything || (state->recolourPending && now - state->lastFullPresent >= std::chrono::milliseconds(45))) {
+    area = Rect{0, 0, w, h};
+    state->recolourPending = false;
+    state->lastFullPresent = now;
+  }
   if (area.right > area.left && area.bottom > area.top) {
     auto* words = reinterpret_cast<std::uint32_t*>(state->image->data);
     ConvertToScreen(*device, area, words, state->image->bytes_per_line / 4);
