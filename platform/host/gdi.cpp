@@ -22,13 +22,20 @@ struct HostPalette {
 // Never destroyed: objects of the program may give their handles back while
 // the process ends.
 auto& dcs = *new std::map<DcHandle, HostDc>;
-auto& pens = *new std::map<GdiObject, std::uint32_t>;
-auto& brushes = *new std::map<GdiObject, std::uint32_t>;
 auto& palettes = *new std::map<GdiObject, HostPalette>;
 std::uintptr_t nextObject = 0x5000000;
 std::vector<host::AnimateCall> animateCalls;
 bool failPens = false;
 bool failPalettes = false;
+
+// Pens and brushes carry their colour in the handle itself, so that the one
+// pen of every drawn segment costs no allocation.
+constexpr GdiObject kPenTag = GdiObject{1} << 40;
+constexpr GdiObject kBrushTag = GdiObject{2} << 40;
+constexpr GdiObject kTagMask = GdiObject{0xFF} << 40;
+bool IsPen(GdiObject object) { return (object & kTagMask) == kPenTag; }
+bool IsBrush(GdiObject object) { return (object & kTagMask) == kBrushTag; }
+std::uint32_t ColorOf(GdiObject object) { return static_cast<std::uint32_t>(object & 0xFFFFFFFFu); }
 
 HostDc* FindDc(DcHandle dc) {
   auto found = dcs.find(dc);
@@ -45,8 +52,7 @@ host::SoftDevice* DeviceOf(DcHandle dc) {
 }
 
 std::uint32_t PenColor(const HostDc& d) {
-  auto found = pens.find(d.pen);
-  return found == pens.end() ? 0 : found->second;  // the default pen is black
+  return IsPen(d.pen) ? ColorOf(d.pen) : 0;  // the default pen is black
 }
 
 // The palette's id on the device of a window, made on first use.
@@ -81,19 +87,15 @@ std::int32_t GetDeviceCaps(DcHandle dc, DeviceCap cap) {
 
 GdiObject CreatePen(std::uint32_t color) {
   if (failPens) return 0;
-  GdiObject handle = nextObject++;
-  pens[handle] = color;
-  return handle;
+  return kPenTag | color;
 }
 
 GdiObject CreateSolidBrush(std::uint32_t color) {
-  GdiObject handle = nextObject++;
-  brushes[handle] = color;
-  return handle;
+  return kBrushTag | color;
 }
 
 bool DeleteObject(GdiObject object) {
-  if (pens.erase(object) || brushes.erase(object)) return true;
+  if (IsPen(object) || IsBrush(object)) return true;
   auto found = palettes.find(object);
   if (found == palettes.end()) return false;
   for (const auto& [window, id] : found->second.deviceIds) {
@@ -144,9 +146,8 @@ bool SetPixel(DcHandle dc, std::int32_t x, std::int32_t y, std::uint32_t color) 
 
 bool FillRect(DcHandle dc, const Rect& rect, GdiObject brush) {
   host::SoftDevice* device = DeviceOf(dc);
-  auto found = brushes.find(brush);
-  if (device == nullptr || found == brushes.end()) return false;
-  device->FillRect(rect, found->second);
+  if (device == nullptr || !IsBrush(brush)) return false;
+  device->FillRect(rect, ColorOf(brush));
   return true;
 }
 

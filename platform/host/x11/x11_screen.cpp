@@ -238,11 +238,11 @@ void X11Screen::Present(bool everything) {
     everything = true;
   }
   // A palette change recolours pixels anywhere, so it needs the whole picture;
-  // cycling changes the palette on every figure, and about twenty whole
-  // pictures a second show it smoothly at a fraction of the cost.
+  // cycling changes the palette on every figure, and about twelve whole
+  // pictures a second show the flow at a fraction of the cost.
   state->recolourPending = device->TakePaletteChanged() || state->recolourPending;
   Rect area = device->TakeChangedArea();
-  if (everything || (state->recolourPending && now - state->lastFullPresent >= std::chrono::milliseconds(45))) {
+  if (everything || (state->recolourPending && now - state->lastFullPresent >= std::chrono::milliseconds(80))) {
     area = Rect{0, 0, w, h};
     state->recolourPending = false;
     state->lastFullPresent = now;
