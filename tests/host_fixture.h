@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/random.h"
 #include "platform/host/host_control.h"
 
 class HostTest : public ::testing::Test {
@@ -33,3 +34,16 @@ class HostTest : public ::testing::Test {
 
   platform::host::MemoryProfileStore profile;
 };
+
+// How many draws of the generator lie between the two states, or -1.
+inline int DrawsBetween(const CRandom& before, const CRandom& after) {
+  for (int k = 0; k <= 8; ++k) {
+    CRandom a = before;
+    CRandom b = after;
+    for (int i = 0; i < k; ++i) a.Next();
+    bool same = true;
+    for (int i = 0; i < 4; ++i) same = same && a.Next() == b.Next();
+    if (same) return k;
+  }
+  return -1;
+}

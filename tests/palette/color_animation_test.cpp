@@ -22,19 +22,6 @@ std::uint32_t Packed(const PaletteEntry& e) {
   return e.red | (std::uint32_t{e.green} << 8) | (std::uint32_t{e.blue} << 16) | (std::uint32_t{e.flags} << 24);
 }
 
-// How many draws of the generator lie between the two states, or -1.
-int DrawsBetween(const CRandom& before, const CRandom& after) {
-  for (int k = 0; k <= 8; ++k) {
-    CRandom a = before;
-    CRandom b = after;
-    for (int i = 0; i < k; ++i) a.Next();
-    bool same = true;
-    for (int i = 0; i < 4; ++i) same = same && a.Next() == b.Next();
-    if (same) return k;
-  }
-  return -1;
-}
-
 class ColorAnimationTest : public HostTest {
  protected:
   void SetUp() override {

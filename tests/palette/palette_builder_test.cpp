@@ -40,19 +40,6 @@ struct Ramp {
   int first, last;
 };
 
-// How many draws of the generator lie between the two states, or -1.
-int DrawsBetween(const CRandom& before, const CRandom& after) {
-  for (int k = 0; k <= 8; ++k) {
-    CRandom a = before;
-    CRandom b = after;
-    for (int i = 0; i < k; ++i) a.Next();
-    bool same = true;
-    for (int i = 0; i < 4; ++i) same = same && a.Next() == b.Next();
-    if (same) return k;
-  }
-  return -1;
-}
-
 // Whether a build taking its seed from an application generator seeded with s
 // makes a dark palette: the fourth draw of the builder's own generator, after
 // the three component biases.

@@ -225,16 +225,7 @@ class DisplaySwitchTest : public SaverWndTest {
     EXPECT_TRUE(window->CreateFullScreen());
     return host::DisplayModes().calls;
   }
-  int DrawsSinceCreation() {
-    // The build takes one draw and, on 8 bits unswitched, the cycling chance another.
-    int draws = 0;
-    for (CRandom probe = *before; draws < 10; ++draws) {
-      CRandom copy = probe;
-      if (copy.Next() == CRandom(app->random).Next()) break;
-      probe.Next();
-    }
-    return draws;
-  }
+  int DrawsSinceCreation() const { return DrawsBetween(*before, app->random); }
   std::unique_ptr<CRandom> before;
 };
 
