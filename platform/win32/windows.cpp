@@ -92,7 +92,10 @@ void WaitForMessage(WindowHandle, std::int32_t milliseconds) {
     return true;
   }();
   (void)fineTimer;
-  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  // Only input that is new since the caller's peek ends the wait: a message
+  // waiting for another window of the thread would otherwise end every wait
+  // at once and keep a core busy until the deadline.
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT, 0);
 }
 
 std::int32_t ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
