@@ -5,29 +5,9 @@
 #include <vector>
 
 #include "engine/segment_drawer.h"
+#include "recording_dc.h"
 
 namespace {
-// Records the operations a segment style asks of the surface.
-class RecordingDC : public CDC {
- public:
-  bool MoveTo(std::int32_t x, std::int32_t y) override {
-    calls.push_back("move " + P(x, y));
-    return true;
-  }
-  bool LineTo(std::int32_t x, std::int32_t y) override {
-    calls.push_back("line " + P(x, y));
-    return true;
-  }
-  bool PolyBezier(const CPoint* points, int count) override {
-    std::string call = "bezier";
-    for (int i = 0; i < count; ++i) call += " " + P(points[i].x, points[i].y);
-    calls.push_back(call);
-    return true;
-  }
-  static std::string P(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-  std::vector<std::string> calls;
-};
-
 TEST(SegmentDrawerTest, EachStyleDrawsItsOwnWay) {
   struct Case {
     const char* name;
