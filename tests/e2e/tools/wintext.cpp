@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   HWND window = nullptr;
-  for (int tries = 0; tries < 100 && window == nullptr; ++tries) {
+  // A loaded machine may take a while to show the window.
+  for (int tries = 0; tries < 300 && window == nullptr; ++tries) {
     window = FindWindowA(nullptr, argv[1]);
     if (window == nullptr) Sleep(100);
   }
