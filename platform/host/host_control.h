@@ -170,10 +170,6 @@ std::vector<AnimateCall>& AnimatePaletteCalls();
 void FailGdiCreation(bool pens, bool palettes);
 
 // ---- The message queue ----
-// Runs a handler whenever the queue has nothing to give: it may post messages,
-// destroy windows or move the clock, and returns false when the run should end
-// (the message loop then returns as if a quit message came).
-void SetIdleHandler(std::function<bool()> handler);
 // An outside source of events (a real display): Poll takes what has arrived
 // without blocking, posting it as messages; Wait blocks until something
 // arrives or the milliseconds pass. The queue calls them when it looks and

@@ -45,7 +45,6 @@ auto& posted = *new std::deque<Message>;
 auto& timed = *new std::vector<TimedMessage>;
 auto& peekSends = *new std::vector<PeekSend>;
 std::optional<int> pendingQuit;
-auto& idleHandler = *new std::function<bool()>;
 auto& eventSource = *new host::EventSource;
 host::QueueStats stats;
 host::DisplayKind displayKind = host::DisplayKind::Direct32;
@@ -279,7 +278,6 @@ int RunMessageLoop() {
       Deliver(m);
       continue;
     }
-    if (!quit && idleHandler && idleHandler()) continue;
     if (!quit && eventSource.wait) {
       eventSource.wait(100);
       continue;
@@ -338,7 +336,6 @@ void ResizeWindow(WindowHandle window, int width, int height) {
   if (HostWindow* again = Find(window)) again->invalid = true;
 }
 
-void SetIdleHandler(std::function<bool()> handler) { idleHandler = std::move(handler); }
 void SetEventSource(EventSource source) { eventSource = std::move(source); }
 
 void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
@@ -375,7 +372,6 @@ void ResetWindows() {
   timed.clear();
   peekSends.clear();
   pendingQuit.reset();
-  idleHandler = nullptr;
   eventSource = {};
   stats = {};
   displayKind = DisplayKind::Direct32;

@@ -9,6 +9,7 @@
 #include "app/saver_app.h"
 #include "app/settings.h"
 #include "host_fixture.h"
+#include "palette/palette_fixture.h"
 #include "window/drawing_wnd.h"
 
 namespace {
@@ -22,26 +23,8 @@ std::uint32_t Packed(const PaletteEntry& e) {
   return e.red | (std::uint32_t{e.green} << 8) | (std::uint32_t{e.blue} << 16) | (std::uint32_t{e.flags} << 24);
 }
 
-class ColorAnimationTest : public HostTest {
+class ColorAnimationTest : public PaletteTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    // The display keeps its own mode, as a plain X server does, so each kind stays as set.
-    platform::host::DisplayModes().testResult = -2;
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModeSaver;
-    host::AnimatePaletteCalls().clear();
-  }
-  void TearDown() override {
-    if (window && window->m_hWnd) window->DestroyWindow();
-    window.reset();
-    CColor::SetContext(nullptr);
-    app.reset();
-    host::AnimatePaletteCalls().clear();
-    HostTest::TearDown();
-  }
   // A cycling palette of distinct entries, without a window on the screen.
   void MakeCyclingTable(std::int32_t rampCount) {
     window = std::make_unique<CDrawingWnd>(false);
@@ -81,8 +64,6 @@ class ColorAnimationTest : public HostTest {
     return steps;
   }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
 };
 
 TEST_F(ColorAnimationTest, StepsComeEveryRampCountOver32PlusOneCalls) {

@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
+#include "palette/palette_fixture.h"
 #include "platform/host/soft_device.h"
 #include "window/drawing_wnd.h"
 
@@ -53,29 +54,10 @@ bool IsDarkSeed(std::int32_t s) {
 }
 
 // A window on the host's software display with the application around it.
-class PaletteBuilderTest : public HostTest {
+class PaletteBuilderTest : public PaletteTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    // The display keeps its own mode, as a plain X server does, so each kind stays as set.
-    platform::host::DisplayModes().testResult = -2;
-    PutInt("Speed", 0);  // a morph wait is then exactly one look at the queue
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModeSaver;
-    host::AnimatePaletteCalls().clear();
-  }
-  void TearDown() override {
-    if (window && window->m_hWnd) window->DestroyWindow();
-    window.reset();
-    delete currentPattern;
-    currentPattern = nullptr;
-    CColor::SetContext(nullptr);
-    app.reset();
-    host::AnimatePaletteCalls().clear();
-    HostTest::TearDown();
-  }
+  // A morph wait is then exactly one look at the queue.
+  void StoreSettings() override { PutInt("Speed", 0); }
 
   void Open(host::DisplayKind kind) {
     host::SetDisplay(kind, 64, 48);
@@ -119,8 +101,6 @@ class PaletteBuilderTest : public HostTest {
     return ramps;
   }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
 };
 
 TEST_F(PaletteBuilderTest, CreationSetsUpThePaletteOfEachDisplay) {
