@@ -32,7 +32,7 @@ class CDrawingWnd : public CWnd, public CColorContext {
   // Told of every pattern right after it is made (the headless renderer's --describe).
   static void (*patternCreated)(CDrawingWnd& window, CPattern& pattern);
 
-  // ---- Palette (palette/) ----
+  // ---- Palette (window/palette_builder.cpp, color_animation.cpp, display_mode.cpp) ----
   // Reads the device's capabilities, decides the colour animation, builds the
   // first palette and selects and realises it in dc.
   void InitPalette();

@@ -95,7 +95,7 @@ TEST_F(HelpTest, VersionAndPlatform) {
 }
 }  // namespace
 
-#include "support/version.h"
+#include "app/version.h"
 
 namespace {
 TEST(VersionTextTest, SpacesGoAndCommasBecomeDots) {
