@@ -1,6 +1,6 @@
 // Opening the help document in the user's browser.
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,14 +4,12 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "framework/wnd.h"
 #include "platform/platform.h"
 #include "window/drawing_wnd.h"
 #include "window/saver_wnd.h"
-
-CPattern* currentPattern = nullptr;
 
 namespace {
 constexpr int kRunFailedExitCode = 1;
@@ -121,7 +119,7 @@ void CSaverApp::StartPreview(platform::WindowHandle host) {
     EndRun();
     return;
   }
-  drawingWindow = new CDrawingWnd(false);
+  drawingWindow = new CDrawingWnd(*this, false);
   bool created = drawingWindow->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible, area,
                                                      CWnd::FromHandle(host));
   m_pMainWnd = drawingWindow;
@@ -130,7 +128,7 @@ void CSaverApp::StartPreview(platform::WindowHandle host) {
 
 void CSaverApp::StartFullScreen() {
   platform::NotifyScreenSaverRunning(true);
-  saverWindow = new CSaverWnd();
+  saverWindow = new CSaverWnd(*this);
   drawingWindow = saverWindow;
   m_pMainWnd = saverWindow;
   if (!saverWindow->CreateFullScreen()) EndRun();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/random.h"
+#include "engine/run_context.h"
 #include "framework/win_app.h"
 
 class CSettings;
@@ -14,19 +15,7 @@ class CSaverWnd;
 class CPattern;
 class CWnd;
 
-// The one pattern being drawn, or null. The paint handler replaces it; the
-// application object deletes the last one.
-extern CPattern* currentPattern;
-
-enum RunMode : std::int32_t {
-  ModeNone = 0,
-  ModeChangePassword = 1,
-  ModePreview = 3,
-  ModeConfigure = 4,
-  ModeSaver = 5,
-};
-
-class CSaverApp : public CWinApp {
+class CSaverApp : public CWinApp, public CRunContext {
  public:
   // Seeds the generator, reads the trace switch and measures the machine speed
   // factor for about a quarter of a second.
@@ -38,7 +27,12 @@ class CSaverApp : public CWinApp {
 
   // Runs the configuration sheet modally, owned by the given window or none.
   void ShowConfigProp(CWnd* owner);
-  bool IsTraceEnabled() const { return traceEnabled; }
+  // What the drawing windows and their patterns read of the run.
+  CRandom& Random() override { return random; }
+  const CSettings& Settings() const override { return *settings; }
+  float SpeedFactor() const override { return speedFactor; }
+  bool IsTraceEnabled() const override { return traceEnabled; }
+  std::int32_t Mode() const override { return mode; }
 
   // Opens the help document in the user's browser, or says why it cannot.
   void LaunchHelp();
@@ -46,7 +40,7 @@ class CSaverApp : public CWinApp {
   // dropped and commas turned to dots; empty when there is none.
   std::string GetProductVersion();
   // 0 Win32s, 1 the Windows 95 family, 2 the NT family.
-  std::int32_t GetPlatformId();
+  std::int32_t GetPlatformId() override;
   // A stop-icon message box with the caption "Error", owned by the foreground window.
   void ShowErrorBox(const std::string& text);
 

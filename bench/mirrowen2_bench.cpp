@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/color.h"
 #include "engine/segment_drawer.h"
 #include "patterns/scribble.h"
@@ -369,7 +369,7 @@ class FigureBench {
     host::UseSimulatedClock(0, 1);
     host::SetDisplay(kind, kWidth, kHeight);
     host::AddForeignWindow(kHostWindow, {0, 0, kWidth, kHeight});
-    window = new CDrawingWnd(false);
+    window = new CDrawingWnd(*app, false);
     ok = window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible, {0, 0, kWidth, kHeight},
                                      CWnd::FromHandle(kHostWindow));
     if (ok) pattern = std::make_unique<CScribble>(*window);

@@ -1,5 +1,5 @@
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "config/pages.h"
 #include "platform/dialogs.h"
 

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/description.h"
 #include "framework/dc.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 std::int32_t Now() { return platform::MilliClock(); }
@@ -34,16 +32,16 @@ std::int32_t FrameDelay(std::int32_t speed) {
 }
 }  // namespace
 
-CPattern::CPattern(CDrawingWnd& drawingWindow)
+CPattern::CPattern(CPatternWindow& drawingWindow)
     : window(drawingWindow),
-      windowHandle(drawingWindow.m_hWnd),
+      windowHandle(drawingWindow.Handle()),
       random(0),
-      seed(SaverApp().random.Next()),
+      seed(drawingWindow.context.Random().Next()),
       stopRequested(0),
       cleared(false) {
   random.Seed(seed);
   lastFrameTime = startTime = Now();
-  const CSettings& settings = *SaverApp().settings;
+  const CSettings& settings = window.context.Settings();
   duration = DrawingTime(random.Real(), settings.GetMinTime(), settings.GetMaxTime());
   frameDelay = FrameDelay(settings.GetSpeed());
 }
@@ -113,7 +111,7 @@ void CPattern::ClearPaletteDevice(CColor background) {
 void CPattern::ClearDirectColor(CColor background) {
   const std::int32_t w = window.width;
   const std::int32_t h = window.height;
-  const std::int32_t polls = static_cast<std::int32_t>(SaverApp().speedFactor * 50.0f);
+  const std::int32_t polls = static_cast<std::int32_t>(window.context.SpeedFactor() * 50.0f);
   if (random.Real() < 0.1) background = background.Complement();
 
   // The colour of scan line y, by the kind of wipe.

@@ -6,15 +6,15 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "engine/pattern_window.h"
 #include "engine/random.h"
 #include "platform/platform.h"
 
-class CDrawingWnd;
 class CDescription;
 
 class CPattern {
  public:
-  explicit CPattern(CDrawingWnd& window);
+  explicit CPattern(CPatternWindow& window);
   virtual ~CPattern();
   CPattern(const CPattern&) = delete;
   CPattern& operator=(const CPattern&) = delete;
@@ -39,7 +39,7 @@ class CPattern {
   // The screen-clearing transition.
   void Clear();
 
-  CDrawingWnd& window;
+  CPatternWindow& window;
   platform::WindowHandle windowHandle;
   CRandom random;
   std::int32_t seed;  // what random was seeded with

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/host/host_control.h"

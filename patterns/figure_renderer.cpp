@@ -8,7 +8,6 @@
 
 #include "framework/dc.h"
 #include "patterns/scribble.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

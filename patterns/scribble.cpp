@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/description.h"
 #include "support/trace_log.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -64,9 +62,9 @@ float Wander(float freq, float time, float phase) {
 }
 }  // namespace
 
-CScribble::CScribble(CDrawingWnd& drawingWindow) : CPattern(drawingWindow) {
-  const CSettings& settings = *SaverApp().settings;
-  const bool trace = SaverApp().IsTraceEnabled();
+CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
+  const CSettings& settings = window.context.Settings();
+  const bool trace = window.context.IsTraceEnabled();
 
   if (trailX1.empty()) {
     trailX1.resize(kTrailSlots);

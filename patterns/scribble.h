@@ -14,7 +14,7 @@
 class CScribble : public CPattern {
  public:
   // Draws every parameter from the pattern's generator.
-  explicit CScribble(CDrawingWnd& window);
+  explicit CScribble(CPatternWindow& window);
   ~CScribble() override;
 
   void RunFrames() override;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/saver_app.h"
 #include "engine/description.h"
 #include "support/trace_log.h"
 
@@ -11,7 +10,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kLargestAngleStep = 0.06283185307179587;  // a hundredth of a turn
 }  // namespace
 
-CSpiral::CSpiral(CDrawingWnd& drawingWindow) : CScribble(drawingWindow) {
+CSpiral::CSpiral(CPatternWindow& drawingWindow) : CScribble(drawingWindow) {
   const double first = random.ComplementReal();
   radiusStep = static_cast<float>(first * 0.05 * random.ComplementReal());
   angleStep = static_cast<float>(random.ComplementReal() * kLargestAngleStep);
@@ -21,7 +20,7 @@ CSpiral::CSpiral(CDrawingWnd& drawingWindow) : CScribble(drawingWindow) {
   joinNext = false;
   webMode = false;
   webCount = 1;
-  if (SaverApp().IsTraceEnabled()) TraceLog("Spiral", 36);
+  if (window.context.IsTraceEnabled()) TraceLog("Spiral", 36);
 }
 
 void CSpiral::RunFrames() {

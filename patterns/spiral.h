@@ -9,7 +9,7 @@
 
 class CSpiral : public CScribble {
  public:
-  explicit CSpiral(CDrawingWnd& window);
+  explicit CSpiral(CPatternWindow& window);
 
   void RunFrames() override;
   const char* KindName() const override { return "spiral"; }

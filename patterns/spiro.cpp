@@ -2,17 +2,15 @@
 
 #include <cmath>
 
-#include "app/saver_app.h"
 #include "engine/description.h"
 #include "support/trace_log.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kAngleStep = 0.015707964f;  // a four-hundredth of a turn
 }  // namespace
 
-CSpiro::CSpiro(CDrawingWnd& drawingWindow) : CScribble(drawingWindow) {
+CSpiro::CSpiro(CPatternWindow& drawingWindow) : CScribble(drawingWindow) {
   const std::int32_t n = random.Skewed(18, 4) + 3;
   gearRadii.assign(static_cast<std::size_t>(n), 0.0f);
   armOffsets.assign(2, 0.0f);
@@ -32,7 +30,7 @@ CSpiro::CSpiro(CDrawingWnd& drawingWindow) : CScribble(drawingWindow) {
   joinNext = false;
   webMode = false;
   webCount = 1;
-  if (SaverApp().IsTraceEnabled()) TraceLog("spiro", 58);
+  if (window.context.IsTraceEnabled()) TraceLog("spiro", 58);
 }
 
 void CSpiro::PenPosition(int pen, float& x, float& y) const {

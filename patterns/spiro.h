@@ -9,7 +9,7 @@
 
 class CSpiro : public CScribble {
  public:
-  explicit CSpiro(CDrawingWnd& window);
+  explicit CSpiro(CPatternWindow& window);
 
   void RunFrames() override;
   const char* KindName() const override { return "spiro"; }

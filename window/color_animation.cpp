@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "window/drawing_wnd.h"
 
 void CDrawingWnd::DecideAnimation(std::int32_t bitsPerPixel) {
-  CSaverApp& app = SaverApp();
   animateColors = paletteDevice;
   // After a mode switch the chance was already drawn and passed before it.
   if (bitsPerPixel == 8 && !modeSwitched) {
-    const double r = app.random.Real();
-    if (!(app.settings->GetAnimation() / 100.0 > r)) animateColors = false;
+    const double r = context.Random().Real();
+    if (!(context.Settings().GetAnimation() / 100.0 > r)) animateColors = false;
   }
   // Only full-screen saving cycles; the preview never does.
-  if (app.mode != ModeSaver) animateColors = false;
-  if (!app.settings->GetUseAnimation()) animateColors = false;
+  if (context.Mode() != ModeSaver) animateColors = false;
+  if (!context.Settings().GetUseAnimation()) animateColors = false;
 }
 
 void CDrawingWnd::CycleColors() {

@@ -1,7 +1,6 @@
 // Switching a high-colour display to 256 colours for full-screen saving, so
 // that the colours can cycle, and back when the window goes.
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/display_mode.h"
 #include "window/drawing_wnd.h"
 
@@ -13,13 +12,12 @@ constexpr std::int32_t kChangeSuccessful = 0;
 
 void CDrawingWnd::SwitchDisplayMode() {
   modeSwitched = false;
-  CSaverApp& app = SaverApp();
-  if (dc == nullptr || app.mode != ModeSaver) return;
+  if (dc == nullptr || context.Mode() != ModeSaver) return;
   if (dc->GetDeviceCaps(platform::DeviceCap::BitsPixel) <= 8) return;
-  if (!app.settings->GetUseAnimation()) return;
-  if (!(app.settings->GetAnimation() / 100.0 > app.random.Real())) return;
+  if (!context.Settings().GetUseAnimation()) return;
+  if (!(context.Settings().GetAnimation() / 100.0 > context.Random().Real())) return;
 
-  switch (app.GetPlatformId()) {
+  switch (context.GetPlatformId()) {
     case kWindows95Family: {
       auto display = std::make_unique<platform::DirectDrawDisplay>();
       if (!display->Create()) return;
@@ -46,7 +44,7 @@ void CDrawingWnd::SwitchDisplayMode() {
 
 void CDrawingWnd::RestoreDisplayMode() {
   if (modeSwitched) {
-    if (SaverApp().GetPlatformId() == kWindows95Family) {
+    if (context.GetPlatformId() == kWindows95Family) {
       if (directDraw && directDraw->SetCooperativeLevel(m_hWnd, platform::DirectDrawDisplay::kNormal)) {
         directDraw->RestoreDisplayMode();
       }

@@ -1,27 +1,22 @@
 #include "window/drawing_wnd.h"
 
-#include "app/saver_app.h"
 #include "engine/pattern.h"
 #include "resources/resource.h"
 
 std::string windowClassName;
+CPattern* currentPattern = nullptr;
 
-CDrawingWnd::CDrawingWnd(bool autoDeleteObject)
-    : autoDelete(autoDeleteObject),
-      dc(nullptr),
-      colorCount(0),
+CDrawingWnd::CDrawingWnd(CRunContext& context, bool autoDeleteObject)
+    : CPatternWindow(context),
+      autoDelete(autoDeleteObject),
       previousPalette(0),
-      patternCount(0),
-      rampCount(0),
-      width(800),
-      height(600),
-      paletteDevice(false),
-      animateColors(false),
       firstBuild(true),
       cycleCountdown(0),
       fixedColors(0),
-      cyclingColors(0),
-      modeSwitched(false) {}
+      modeSwitched(false) {
+  width = 800;
+  height = 600;
+}
 
 CDrawingWnd::~CDrawingWnd() {
   delete dc;

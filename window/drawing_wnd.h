@@ -8,15 +8,20 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/pattern_window.h"
 #include "framework/dc.h"
 #include "framework/wnd.h"
 #include "platform/display_mode.h"
 
 class CPattern;
 
-class CDrawingWnd : public CWnd, public CColorContext {
+// The one pattern being drawn, or null. The paint handler replaces it; the
+// application object deletes the last one.
+extern CPattern* currentPattern;
+
+class CDrawingWnd : public CWnd, public CPatternWindow {
  public:
-  explicit CDrawingWnd(bool autoDelete);
+  CDrawingWnd(CRunContext& context, bool autoDelete);
   ~CDrawingWnd() override;
 
   // Registers the window class on first use and creates the window; false when
@@ -39,35 +44,29 @@ class CDrawingWnd : public CWnd, public CColorContext {
   // Builds a new random palette of n entries (always colorCount).
   void BuildPalette(std::int32_t n);
   // Writes one entry of colorTable and, when animate, shows it at once.
-  void SetPaletteEntry(std::int32_t index, CColor color, bool animate);
+  void SetPaletteEntry(std::int32_t index, CColor color, bool animate) override;
   // Writes back and shows every entry as last built.
-  void RestorePalette();
+  void RestorePalette() override;
   // Holds the last n entries out of the cycling.
-  void SetFixedColors(std::int32_t n);
+  void SetFixedColors(std::int32_t n) override;
   // One colour-cycling call: a step or a skip.
-  void CycleColors();
+  void CycleColors() override;
   // Whether this window cycles its colours (decided once, by InitPalette).
   void DecideAnimation(std::int32_t bitsPerPixel);
   // The display-mode switch of full-screen saving and its undoing.
   void SwitchDisplayMode();
   void RestoreDisplayMode();
 
+  platform::WindowHandle Handle() const override { return m_hWnd; }
+
+  // dc, colorCount, patternCount, rampCount, width, height, paletteDevice,
+  // animateColors and cyclingColors come from CPatternWindow.
   bool autoDelete;
-  CDC* dc;  // the device context of the client area, from creation to destruction
-  std::int32_t colorCount;
   CPalette palette;
   platform::GdiObject previousPalette;
-  std::uint32_t patternCount;
-  std::int32_t rampCount;
-  std::int32_t width;
-  std::int32_t height;
-  // directColor and colorTable (with its size) come from CColorContext.
-  bool paletteDevice;
-  bool animateColors;
   bool firstBuild;
   std::int32_t cycleCountdown;
   std::int32_t fixedColors;
-  std::int32_t cyclingColors;
   std::vector<CColor> savedColors;
   bool modeSwitched;
   // The DirectDraw object of a switch on the Windows 95 family, held until the restore.

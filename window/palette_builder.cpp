@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "engine/random.h"
 #include "window/drawing_wnd.h"
@@ -65,7 +64,7 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
   if (colorTable == nullptr) return;  // the window's table is gone: nothing to build into
   n = std::clamp(n, 0, colorTableSize);
 
-  CRandom random(SaverApp().random.Next());
+  CRandom random(context.Random().Next());
   const std::int32_t keptFixedColors = fixedColors;
   SetFixedColors(0);
 
@@ -74,7 +73,7 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
   const std::int32_t biasBlue = random.Int(4) - 2;
   const bool dark = random.Real() < 0.2;
 
-  const std::int32_t m = std::clamp(SaverApp().settings->GetMaxColors(), -kMaxColorsLimit, kMaxColorsLimit);
+  const std::int32_t m = std::clamp(context.Settings().GetMaxColors(), -kMaxColorsLimit, kMaxColorsLimit);
   std::int32_t minLen = 0;
   std::int32_t maxLen = 0;
   do {

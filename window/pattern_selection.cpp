@@ -1,8 +1,7 @@
 // Choosing the next pattern and putting it in place of the finished one.
 #include <new>
 
-#include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "patterns/scribble.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
@@ -12,7 +11,7 @@ void (*CDrawingWnd::patternCreated)(CDrawingWnd&, CPattern&) = nullptr;
 
 CPattern* CDrawingWnd::CreatePattern() {
   // The selection's draw happens on every call, whether or not it is used.
-  const float x = static_cast<float>(SaverApp().random.Real());
+  const float x = static_cast<float>(context.Random().Real());
   CPattern* pattern = nullptr;
   // The first pattern of a window is a scribble; later, seven in ten are
   // scribbles, one in ten a spiral and two in ten spiros.
@@ -40,6 +39,6 @@ bool CDrawingWnd::ReplacePattern() {
     return false;
   }
   float y = static_cast<float>(currentPattern->random.Real());
-  if (SaverApp().settings->GetClearScreen() / 100.0 > y) currentPattern->Clear();
+  if (context.Settings().GetClearScreen() / 100.0 > y) currentPattern->Clear();
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/saver_app.h"
 #include "engine/pattern.h"
 
 namespace {
@@ -18,7 +17,7 @@ CPoint MousePosition(std::intptr_t lParam) {
 }
 }  // namespace
 
-CSaverWnd::CSaverWnd() : CDrawingWnd(false), lastMousePos{-1, -1}, verifying(0), exitConfirmed(0) {}
+CSaverWnd::CSaverWnd(CRunContext& context) : CDrawingWnd(context, false), lastMousePos{-1, -1}, verifying(0), exitConfirmed(0) {}
 
 CSaverWnd::~CSaverWnd() = default;
 

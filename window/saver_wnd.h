@@ -7,7 +7,7 @@
 
 class CSaverWnd : public CDrawingWnd {
  public:
-  CSaverWnd();
+  explicit CSaverWnd(CRunContext& context);
   ~CSaverWnd() override;
 
   // Creates the topmost window over the whole screen; false when it could not.

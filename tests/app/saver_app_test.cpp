@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "host_fixture.h"
 #include "window/saver_wnd.h"
 

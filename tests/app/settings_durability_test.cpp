@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "config/page_rules.h"
 #include "framework/win_app.h"
 #include "host_fixture.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "config/config_prop.h"
 #include "config/page_rules.h"
 #include "host_fixture.h"

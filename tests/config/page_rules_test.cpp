@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "config/page_rules.h"
 #include "framework/win_app.h"
 #include "host_fixture.h"

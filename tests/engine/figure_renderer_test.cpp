@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "host_fixture.h"
 #include "recording_dc.h"
 #include "patterns/scribble.h"
@@ -26,7 +26,7 @@ class FigureRendererTest : public HostTest {
     app->SetRegistryKey("Tolvane");
     app->settings = new CSettings(*app);
     app->random.Seed(7);
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     window->colorCount = 236;
     window->cyclingColors = 236;
     window->width = 800;

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "platform/host/soft_device.h"
@@ -45,7 +45,7 @@ class PatternTest : public HostTest {
     host::UseSimulatedClock(1000, 0);
     host::SetDisplay(kind, width, height);
     host::AddForeignWindow(kHost, {0, 0, width, height});
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
                                             {0, 0, width, height}, CWnd::FromHandle(kHost)));
     // Validate the new window, as its first paint would, so no message waits.

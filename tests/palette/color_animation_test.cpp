@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "host_fixture.h"
 #include "palette/palette_fixture.h"
 #include "window/drawing_wnd.h"
@@ -27,7 +27,7 @@ class ColorAnimationTest : public PaletteTest {
  protected:
   // A cycling palette of distinct entries, without a window on the screen.
   void MakeCyclingTable(std::int32_t rampCount) {
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     window->colorCount = kCount;
     window->colorTable = new PaletteEntry[kCount];
     window->colorTableSize = kCount;
@@ -45,7 +45,7 @@ class ColorAnimationTest : public PaletteTest {
   }
   void Open(host::DisplayKind kind) {
     host::SetDisplay(kind, 64, 48);
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
   }
   std::vector<std::uint32_t> Table() const {
@@ -182,7 +182,7 @@ TEST_F(ColorAnimationTest, TheDecisionFollowsDisplayModeAndSettings) {
       {"Animation below 0", true, 8, false, ModeSaver, true, kIntMin, false, 1},
   };
   for (const Case& c : cases) {
-    CDrawingWnd target(false);
+    CDrawingWnd target(*app, false);
     target.paletteDevice = c.paletteDevice;
     target.modeSwitched = c.modeSwitched;
     app->mode = c.mode;
@@ -199,7 +199,7 @@ TEST_F(ColorAnimationTest, TheDecisionFollowsDisplayModeAndSettings) {
 }
 
 TEST_F(ColorAnimationTest, HalfTheRunsCycleAtFiftyPercent) {
-  CDrawingWnd target(false);
+  CDrawingWnd target(*app, false);
   target.paletteDevice = true;
   app->settings->SetAnimation(50);
   int cycling = 0;

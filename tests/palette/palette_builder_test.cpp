@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "palette/palette_fixture.h"
@@ -61,7 +61,7 @@ class PaletteBuilderTest : public PaletteTest {
 
   void Open(host::DisplayKind kind) {
     host::SetDisplay(kind, 64, 48);
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
   }
   // A later build, with the generator seeded first; returns the waits it made.
@@ -241,7 +241,7 @@ TEST_F(PaletteBuilderTest, NoWaitWhenTheDeviceRefusesTheEntry) {
 
 TEST_F(PaletteBuilderTest, TheFirstBuildNeverMorphsEvenWithAPattern) {
   host::SetDisplay(host::DisplayKind::Palette8, 64, 48);
-  window = std::make_unique<CDrawingWnd>(false);
+  window = std::make_unique<CDrawingWnd>(*app, false);
   currentPattern = new StillPattern(*window);
   const std::uint64_t peeks = host::Stats().peeks;
   ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
@@ -456,7 +456,7 @@ TEST_F(PaletteBuilderTest, EntriesOutsideTheTableAreIgnored) {
 
 TEST_F(PaletteBuilderTest, WithoutATableNothingIsWritten) {
   // A window that was never created has no table and no saved colours.
-  CDrawingWnd bare(false);
+  CDrawingWnd bare(*app, false);
   const CRandom before = app->random;
   bare.BuildPalette(236);
   bare.RestorePalette();

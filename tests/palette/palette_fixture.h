@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "window/drawing_wnd.h"

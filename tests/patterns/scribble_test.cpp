@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/description.h"
 #include "host_fixture.h"
 #include "patterns/scribble.h"
@@ -75,7 +75,7 @@ class ScribbleTest : public HostTest {
     app = std::make_unique<CSaverApp>();
     app->SetRegistryKey("Tolvane");
     app->settings = new CSettings(*app);
-    window = std::make_unique<CDrawingWnd>(false);
+    window = std::make_unique<CDrawingWnd>(*app, false);
     window->colorCount = 236;
     window->cyclingColors = 236;
     window->width = 800;

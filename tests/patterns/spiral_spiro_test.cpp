@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "host_fixture.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
@@ -45,13 +45,15 @@ class PatternFamilyTest : public HostTest {
     app = std::make_unique<CSaverApp>();
     app->SetRegistryKey("Tolvane");
     app->settings = new CSettings(*app);
-    window.colorCount = window.cyclingColors = 236;
-    window.width = 200;
-    window.height = 100;
-    window.dc = &recorder;
+    window = std::make_unique<CDrawingWnd>(*app, false);
+    window->colorCount = window->cyclingColors = 236;
+    window->width = 200;
+    window->height = 100;
+    window->dc = &recorder;
   }
   void TearDown() override {
-    window.dc = nullptr;
+    window->dc = nullptr;
+    window.reset();
     app.reset();
     HostTest::TearDown();
   }
@@ -68,13 +70,13 @@ class PatternFamilyTest : public HostTest {
     recorder.pattern = &p;
   }
   std::unique_ptr<CSaverApp> app;
-  CDrawingWnd window{false};
+  std::unique_ptr<CDrawingWnd> window;
   EndPointDC recorder;
 };
 
 TEST_F(PatternFamilyTest, SpiroPenOfTheWorkedExample) {
   app->random.Seed(1);
-  CSpiro spiro(window);
+  CSpiro spiro(*window);
   spiro.gearRadii = {1.0f, 0.5f, 0.25f};
   spiro.armOffsets = {0.0f, 1.0f};
   spiro.radiusSum = 0.75f;
@@ -88,8 +90,8 @@ TEST_F(PatternFamilyTest, SpiroPenOfTheWorkedExample) {
 TEST_F(PatternFamilyTest, SpiroConstructionHoldsItsRules) {
   for (std::int32_t seed = 0; seed < 400; ++seed) {
     app->random.Seed(seed);
-    window.patternCount = seed % 3;  // 0 and 1: a window's first pattern
-    CSpiro spiro(window);
+    window->patternCount = seed % 3;  // 0 and 1: a window's first pattern
+    CSpiro spiro(*window);
     const std::size_t n = spiro.gearRadii.size();
     ASSERT_GE(n, 3u);
     ASSERT_LE(n, 20u);
@@ -104,7 +106,7 @@ TEST_F(PatternFamilyTest, SpiroConstructionHoldsItsRules) {
     EXPECT_FLOAT_EQ(spiro.radiusSum, sum);
     EXPECT_EQ(spiro.armOffsets.size(), 2u);
     EXPECT_EQ(spiro.armOffsets[0], 0.0f);
-    if (window.patternCount <= 1) EXPECT_FALSE(spiro.fromCentre) << seed;
+    if (window->patternCount <= 1) EXPECT_FALSE(spiro.fromCentre) << seed;
     EXPECT_FALSE(spiro.joinNext);
     EXPECT_FALSE(spiro.webMode);
     EXPECT_EQ(spiro.webCount, 1);
@@ -123,8 +125,8 @@ TEST_F(PatternFamilyTest, SpiroConstructionHoldsItsRules) {
 
 TEST_F(PatternFamilyTest, SpiroSpokesStartAtTheCentre) {
   app->random.Seed(2);
-  window.patternCount = 2;
-  CSpiro spiro(window);
+  window->patternCount = 2;
+  CSpiro spiro(*window);
   MakePlain(spiro);
   spiro.fromCentre = true;
   recorder.stopAfter = 20;
@@ -138,7 +140,7 @@ TEST_F(PatternFamilyTest, SpiroSpokesStartAtTheCentre) {
 
 TEST_F(PatternFamilyTest, SpiroBendsTheOtherWayRound) {
   app->random.Seed(3);
-  CSpiro spiro(window);
+  CSpiro spiro(*window);
   MakePlain(spiro);
   spiro.segmentDrawer = std::make_unique<CCurveDrawer>();
   spiro.bendX1 = -0.5f, spiro.bendY1 = -0.5f;
@@ -160,7 +162,7 @@ TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
   TearDown();
   SetUp();
   app->random.Seed(4);
-  CSpiral spiral(window);
+  CSpiral spiral(*window);
   MakePlain(spiral);
   spiral.radiusStep = 0.3f;  // the third point is past the edge
   spiral.angleStep = 0.0f;
@@ -184,8 +186,8 @@ TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
 TEST_F(PatternFamilyTest, SpiralNeverJoinsAndStaysInside) {
   for (std::int32_t seed = 0; seed < 200; ++seed) {
     app->random.Seed(seed);
-    window.patternCount = 2;
-    CSpiral spiral(window);
+    window->patternCount = 2;
+    CSpiral spiral(*window);
     EXPECT_FALSE(spiral.joinNext);
     EXPECT_FALSE(spiral.webMode);
     EXPECT_EQ(spiral.webCount, 1);
@@ -196,7 +198,7 @@ TEST_F(PatternFamilyTest, SpiralNeverJoinsAndStaysInside) {
     EXPECT_EQ(spiral.radius, 0.0f);
   }
   app->random.Seed(9);
-  CSpiral spiral(window);
+  CSpiral spiral(*window);
   MakePlain(spiral);
   recorder.stopAfter = 2000;
   spiral.RunFrames();
@@ -212,18 +214,18 @@ TEST_F(PatternFamilyTest, SpiralNeverJoinsAndStaysInside) {
 
 TEST_F(PatternFamilyTest, SelectionSharesAndTheFirstScribble) {
   for (std::uint32_t count : {0u, 1u}) {
-    window.patternCount = count;
+    window->patternCount = count;
     for (int i = 0; i < 50; ++i) {
-      std::unique_ptr<CPattern> p(window.CreatePattern());
+      std::unique_ptr<CPattern> p(window->CreatePattern());
       EXPECT_STREQ(p->KindName(), "scribble");
     }
   }
-  window.patternCount = 2;
+  window->patternCount = 2;
   std::map<std::string, int> kinds;
   const int made = 3000;
   app->random.Seed(77);
   for (int i = 0; i < made; ++i) {
-    std::unique_ptr<CPattern> p(window.CreatePattern());
+    std::unique_ptr<CPattern> p(window->CreatePattern());
     ++kinds[p->KindName()];
   }
   EXPECT_NEAR(kinds["scribble"] / double(made), 0.7, 0.03);

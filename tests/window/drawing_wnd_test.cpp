@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "platform/host/soft_device.h"
@@ -38,7 +38,7 @@ class DrawingWndTest : public HostTest {
     host::UseSimulatedClock(0, 1);
     host::SetDisplay(kind, width, height);
     host::AddForeignWindow(kHost, {0, 0, width, height});
-    window = new CDrawingWnd(false);
+    window = new CDrawingWnd(*app, false);
     ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
                                             {0, 0, width, height}, CWnd::FromHandle(kHost)));
   }

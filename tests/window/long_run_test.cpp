@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "patterns/scribble.h"

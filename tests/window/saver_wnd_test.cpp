@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "window/saver_wnd.h"
@@ -47,7 +47,7 @@ class SaverWndTest : public HostTest {
   }
   void Start() {
     MakeApp();
-    window = std::make_unique<CSaverWnd>();
+    window = std::make_unique<CSaverWnd>(*app);
     ASSERT_TRUE(window->CreateFullScreen());
     host::PostAtTime(50, window->m_hWnd, platform::msg::User);
     host::PumpMessages(1);  // the first paint: a pattern draws until the message
@@ -220,7 +220,7 @@ class DisplaySwitchTest : public SaverWndTest {
   std::vector<std::string> Create(std::int32_t platformId) {
     host::SetPlatformId(platformId);
     MakeApp();
-    window = std::make_unique<CSaverWnd>();
+    window = std::make_unique<CSaverWnd>(*app);
     before = std::make_unique<CRandom>(app->random);
     EXPECT_TRUE(window->CreateFullScreen());
     return host::DisplayModes().calls;
@@ -330,7 +330,7 @@ TEST_F(DisplaySwitchTest, NoAttemptWithoutTheChance) {
     MakeApp();
     app->mode = c.mode;
     before = std::make_unique<CRandom>(app->random);
-    window = std::make_unique<CSaverWnd>();
+    window = std::make_unique<CSaverWnd>(*app);
     ASSERT_TRUE(window->CreateFullScreen());
     EXPECT_TRUE(host::DisplayModes().calls.empty()) << c.name;
     EXPECT_FALSE(window->modeSwitched);

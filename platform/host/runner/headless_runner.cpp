@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/description.h"
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
@@ -103,7 +103,7 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
     parent = CWnd::FromHandle(kPreviewHost);
     style |= platform::style::Child;
   }
-  app.drawingWindow = new CDrawingWnd(false);
+  app.drawingWindow = new CDrawingWnd(app, false);
   if (!app.drawingWindow->CreateDrawingWindow(0, style, area, parent)) {
     std::fprintf(stderr, "mirrowen2: the drawing window could not be created\n");
     return 1;

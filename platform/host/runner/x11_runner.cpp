@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/saver_app.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
 #include "platform/host/x11/x11_screen.h"
@@ -68,13 +68,13 @@ int RunOnX11(CSaverApp& app, const X11Options& options) {
     screen.HidePointer();
     app.mode = ModeSaver;
     platform::NotifyScreenSaverRunning(true);
-    app.saverWindow = new CSaverWnd();
+    app.saverWindow = new CSaverWnd(app);
     app.drawingWindow = app.saverWindow;
     created = app.saverWindow->CreateFullScreen();
   } else {
     // A window of its own is a preview; inside XScreenSaver it is the saver, colours cycling.
     app.mode = options.mode == X11Options::Mode::Window ? ModePreview : ModeSaver;
-    app.drawingWindow = new CDrawingWnd(false);
+    app.drawingWindow = new CDrawingWnd(app, false);
     created = app.drawingWindow->CreateDrawingWindow(0, platform::style::Popup | platform::style::Visible, area,
                                                      nullptr);
   }
