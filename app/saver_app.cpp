@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "config/config_prop.h"
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "framework/wnd.h"
@@ -103,6 +104,11 @@ bool CSaverApp::InitInstance() {
 int CSaverApp::ExitInstance() {
   if (mode == ModeSaver) platform::NotifyScreenSaverRunning(false);
   return CWinApp::ExitInstance();
+}
+
+void CSaverApp::ShowConfigProp(CWnd* owner) {
+  CConfigProp sheet(*this, "Mirrowen Screensaver", owner, 0);
+  sheet.DoModal();
 }
 
 void CSaverApp::ChangePassword(platform::WindowHandle owner) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/random.h"
+#include "config/page_context.h"
 #include "engine/run_context.h"
 #include "framework/win_app.h"
 
@@ -15,7 +16,7 @@ class CSaverWnd;
 class CPattern;
 class CWnd;
 
-class CSaverApp : public CWinApp, public CRunContext {
+class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
  public:
   // Seeds the generator, reads the trace switch and measures the machine speed
   // factor for about a quarter of a second.
@@ -33,12 +34,14 @@ class CSaverApp : public CWinApp, public CRunContext {
   float SpeedFactor() const override { return speedFactor; }
   bool IsTraceEnabled() const override { return traceEnabled; }
   std::int32_t Mode() const override { return mode; }
+  // The record the configuration pages edit.
+  CSettings& PageSettings() override { return *settings; }
 
   // Opens the help document in the user's browser, or says why it cannot.
-  void LaunchHelp();
+  void LaunchHelp() override;
   // The ProductVersion of the program's version information with spaces
   // dropped and commas turned to dots; empty when there is none.
-  std::string GetProductVersion();
+  std::string GetProductVersion() override;
   // 0 Win32s, 1 the Windows 95 family, 2 the NT family.
   std::int32_t GetPlatformId() override;
   // A stop-icon message box with the caption "Error", owned by the foreground window.

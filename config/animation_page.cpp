@@ -1,4 +1,3 @@
-#include "app/saver_app.h"
 #include "settings/settings.h"
 #include "config/pages.h"
 #include "platform/dialogs.h"
@@ -15,8 +14,8 @@ BEGIN_PAGE_MESSAGE_MAP(CAnimationPage, CPropertyPage)
   ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
 END_PAGE_MESSAGE_MAP()
 
-CAnimationPage::CAnimationPage()
-    : CPropertyPage(IDD_ANIMATION), useAnimation(PageSettings().GetUseAnimation() ? 1 : 0) {}
+CAnimationPage::CAnimationPage(CPageContext& context)
+    : CPropertyPage(IDD_ANIMATION), useAnimation(context.PageSettings().GetUseAnimation() ? 1 : 0), context(context) {}
 
 void CAnimationPage::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_ANIMATION_INFO, infoText);
@@ -26,7 +25,7 @@ void CAnimationPage::DoDataExchange(CDataExchange* dx) {
 bool CAnimationPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   // The case is decided once; a change of display mode while the sheet is open goes unnoticed.
-  const DisplayCase shown = ChooseDisplayCase(platform::WindowBitsPerPixel(m_hWnd), SaverApp().GetPlatformId(),
+  const DisplayCase shown = ChooseDisplayCase(platform::WindowBitsPerPixel(m_hWnd), context.GetPlatformId(),
                                               platform::IsDirectDrawAvailable);
   infoText = shown.text;
   if (!shown.animationControlsEnabled) {
@@ -36,7 +35,7 @@ bool CAnimationPage::OnInitDialog() {
   }
   UpdateData(false);
   CPageSliders sliders(*this);
-  ShowAnimationSetting(sliders, PageSettings());
+  ShowAnimationSetting(sliders, context.PageSettings());
   toolTip.Create(m_hWnd);
   toolTip.AddTool(GetDlgItem(IDC_USE_ANIMATION), kUseAnimationTip);
   toolTip.AddTool(GetDlgItem(IDC_ANIMATION), AnimationSlider().toolTip);
@@ -46,7 +45,7 @@ bool CAnimationPage::OnInitDialog() {
 void CAnimationPage::OnOK() {
   // The sheet's kill-active exchange has already read the check box into the flag.
   CPageSliders sliders(*this);
-  StoreAnimationSettings(sliders, PageSettings(), useAnimation);
+  StoreAnimationSettings(sliders, context.PageSettings(), useAnimation);
   CPropertyPage::OnOK();
 }
 
@@ -57,4 +56,4 @@ void CAnimationPage::OnResetToDefaults() {
   UpdateData(false);
 }
 
-void CAnimationPage::OnHelp() { SaverApp().LaunchHelp(); }
+void CAnimationPage::OnHelp() { context.LaunchHelp(); }

@@ -6,7 +6,7 @@
 
 class CConfigProp : public CPropertySheet {
  public:
-  CConfigProp(const char* caption, CWnd* owner, unsigned startPage);
+  CConfigProp(CPageContext& context, const char* caption, CWnd* owner, unsigned startPage);
 
   CSettingsPage generalPage;
   CAnimationPage animationPage;

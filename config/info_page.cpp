@@ -1,4 +1,3 @@
-#include "app/saver_app.h"
 #include "config/maker.h"
 #include "config/pages.h"
 #include "platform/dialogs.h"
@@ -14,8 +13,8 @@ BEGIN_PAGE_MESSAGE_MAP(CInfoPage, CPropertyPage)
   ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
 END_PAGE_MESSAGE_MAP()
 
-CInfoPage::CInfoPage() : CPropertyPage(IDD_INFORMATION) {
-  title = "Mirrowen Screensaver v" + SaverApp().GetProductVersion();
+CInfoPage::CInfoPage(CPageContext& context) : CPropertyPage(IDD_INFORMATION), context(context) {
+  title = "Mirrowen Screensaver v" + context.GetProductVersion();
 }
 
 void CInfoPage::DoDataExchange(CDataExchange* dx) {
@@ -46,4 +45,4 @@ void CInfoPage::OnWebAddressFocus() {
   platform::OpenWebAddress(MAKER_WEB_ADDRESS);
 }
 
-void CInfoPage::OnHelp() { SaverApp().LaunchHelp(); }
+void CInfoPage::OnHelp() { context.LaunchHelp(); }

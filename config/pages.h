@@ -9,10 +9,7 @@
 #include "framework/tooltip_ctrl.h"
 #include "resources/resource.h"
 
-class CSettings;
-
-// The settings record the pages edit: the application's.
-CSettings& PageSettings();
+#include "config/page_context.h"
 
 // A page's sliders, for the page rules.
 class CPageSliders : public SliderPanel {
@@ -30,7 +27,7 @@ class CPageSliders : public SliderPanel {
 
 class CSettingsPage : public CPropertyPage {
  public:
-  CSettingsPage() : CPropertyPage(IDD_GENERAL) {}
+  explicit CSettingsPage(CPageContext& context) : CPropertyPage(IDD_GENERAL), context(context) {}
 
  protected:
   bool OnInitDialog() override;
@@ -39,6 +36,7 @@ class CSettingsPage : public CPropertyPage {
   void OnHelp();
 
  private:
+  CPageContext& context;
   CToolTipCtrl toolTip;
   DECLARE_PAGE_MESSAGE_MAP()
 };
@@ -46,7 +44,7 @@ class CSettingsPage : public CPropertyPage {
 class CAnimationPage : public CPropertyPage {
  public:
   // Takes the check box's flag from the record.
-  CAnimationPage();
+  explicit CAnimationPage(CPageContext& context);
 
   // What the text box says about colour animation on this display.
   std::string infoText;
@@ -61,6 +59,7 @@ class CAnimationPage : public CPropertyPage {
   void OnHelp();
 
  private:
+  CPageContext& context;
   CToolTipCtrl toolTip;
   DECLARE_PAGE_MESSAGE_MAP()
 };
@@ -68,7 +67,7 @@ class CAnimationPage : public CPropertyPage {
 class CInfoPage : public CPropertyPage {
  public:
   // Reads the product version once, for the page's title.
-  CInfoPage();
+  explicit CInfoPage(CPageContext& context);
 
   std::string title;
   std::string text;
@@ -81,6 +80,7 @@ class CInfoPage : public CPropertyPage {
   void OnHelp();
 
  private:
+  CPageContext& context;
   CToolTipCtrl toolTip;
   DECLARE_PAGE_MESSAGE_MAP()
 };

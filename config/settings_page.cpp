@@ -1,4 +1,3 @@
-#include "app/saver_app.h"
 #include "config/pages.h"
 
 namespace {
@@ -13,7 +12,7 @@ END_PAGE_MESSAGE_MAP()
 bool CSettingsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   CPageSliders sliders(*this);
-  ShowGeneralSettings(sliders, PageSettings());
+  ShowGeneralSettings(sliders, context.PageSettings());
   toolTip.Create(m_hWnd);
   for (const SliderRule& rule : GeneralSliders()) toolTip.AddTool(GetDlgItem(rule.controlId), rule.toolTip);
   toolTip.AddTool(GetDlgItem(IDC_RESET), kResetTip);
@@ -22,7 +21,7 @@ bool CSettingsPage::OnInitDialog() {
 
 void CSettingsPage::OnOK() {
   CPageSliders sliders(*this);
-  StoreGeneralSettings(sliders, PageSettings());
+  StoreGeneralSettings(sliders, context.PageSettings());
   CPropertyPage::OnOK();
 }
 
@@ -31,4 +30,4 @@ void CSettingsPage::OnResetToDefaults() {
   ShowGeneralDefaults(sliders);
 }
 
-void CSettingsPage::OnHelp() { SaverApp().LaunchHelp(); }
+void CSettingsPage::OnHelp() { context.LaunchHelp(); }

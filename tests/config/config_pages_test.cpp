@@ -79,7 +79,7 @@ class ConfigPagesTest : public HostTest {
   // Reads the settings as the configuration mode does, and makes the sheet.
   SheetDriver& Open() {
     app->settings = new CSettings(*app);
-    sheet = std::make_unique<CConfigProp>("Mirrowen Screensaver", nullptr, 0);
+    sheet = std::make_unique<CConfigProp>(*app, "Mirrowen Screensaver", nullptr, 0);
     driver = std::make_unique<SheetDriver>(*sheet);
     driver->Show(0);
     return *driver;
