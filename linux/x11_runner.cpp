@@ -1,4 +1,4 @@
-#include "platform/host/runner/x11_runner.h"
+#include "linux/x11_runner.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 #include "app/saver_app.h"
 #include "framework/win_app.h"
 #include "platform/host/host_control.h"
-#include "platform/host/runner/headless_runner.h"
-#include "platform/host/runner/x11_runner.h"
+#include "linux/headless_runner.h"
+#include "linux/x11_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

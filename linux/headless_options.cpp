@@ -1,4 +1,4 @@
-#include "platform/host/runner/headless_options.h"
+#include "linux/headless_options.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // with a simulated clock, and writes a picture or describes the patterns.
 #pragma once
 
-#include "platform/host/runner/headless_options.h"
+#include "linux/headless_options.h"
 
 class CSaverApp;
 

@@ -1,4 +1,4 @@
-#include "platform/host/runner/headless_runner.h"
+#include "linux/headless_runner.h"
 
 #include <cstdio>
 #include <cstdlib>
