@@ -75,8 +75,7 @@ CSaverApp::~CSaverApp() {
 
 bool CSaverApp::InitInstance() {
   platform::EnableDialog3dLook();
-  SetRegistryKey("Tolvane");
-  settings = new CSettings(*this);
+  ReadSettings();
 
   const std::vector<std::string>& args = Arguments();
   const std::string first = args.empty() ? std::string() : args[0];
@@ -91,8 +90,7 @@ bool CSaverApp::InitInstance() {
     return true;
   }
   if (!args.empty() && MatchSwitch(first, "s")) {
-    mode = ModeSaver;
-    StartFullScreen();
+    if (!StartDrawing(ModeSaver, {.fullScreen = true})) EndRun();
     return true;
   }
   // No argument, "c", or anything unrecognised.
@@ -125,19 +123,29 @@ void CSaverApp::StartPreview(platform::WindowHandle host) {
     EndRun();
     return;
   }
-  drawingWindow = new CDrawingWnd(*this, false);
-  bool created = drawingWindow->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible, area,
-                                                     CWnd::FromHandle(host));
-  m_pMainWnd = drawingWindow;
-  if (!created) EndRun();
+  const DrawingPlace place{.parent = CWnd::FromHandle(host),
+                           .style = platform::style::Child | platform::style::Visible,
+                           .area = area};
+  if (!StartDrawing(ModePreview, place)) EndRun();
 }
 
-void CSaverApp::StartFullScreen() {
-  platform::NotifyScreenSaverRunning(true);
-  saverWindow = new CSaverWnd(*this);
-  drawingWindow = saverWindow;
-  m_pMainWnd = saverWindow;
-  if (!saverWindow->CreateFullScreen()) EndRun();
+void CSaverApp::ReadSettings() {
+  SetRegistryKey("Tolvane");
+  settings = new CSettings(*this);
+}
+
+bool CSaverApp::StartDrawing(std::int32_t runMode, const DrawingPlace& place) {
+  mode = runMode;
+  if (place.fullScreen) {
+    platform::NotifyScreenSaverRunning(true);
+    saverWindow = new CSaverWnd(*this);
+    drawingWindow = saverWindow;
+    m_pMainWnd = saverWindow;
+    return saverWindow->CreateFullScreen();
+  }
+  drawingWindow = new CDrawingWnd(*this, false);
+  m_pMainWnd = drawingWindow;
+  return drawingWindow->CreateDrawingWindow(0, place.style, place.area, place.parent);
 }
 
 void CSaverApp::EndRun() { PostQuitMessage(kRunFailedExitCode); }

@@ -16,6 +16,16 @@ class CSaverWnd;
 class CPattern;
 class CWnd;
 
+// Where a run shows its drawing.
+struct DrawingPlace {
+  // The saver window over the whole screen with its exit rules; the other
+  // members are then unused.
+  bool fullScreen = false;
+  CWnd* parent = nullptr;  // the window a preview draws inside; none for a window of its own
+  std::uint32_t style = 0;
+  platform::Rect area{};
+};
+
 class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
  public:
   // Seeds the generator, reads the trace switch and measures the machine speed
@@ -25,6 +35,12 @@ class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
 
   bool InitInstance() override;
   int ExitInstance() override;
+
+  // Reads the user's settings from the per-user profile.
+  void ReadSettings();
+  // Starts the drawing of a run in the given mode: makes the main window at
+  // its place. False when no window could be made.
+  bool StartDrawing(std::int32_t runMode, const DrawingPlace& place);
 
   // Runs the configuration sheet modally, owned by the given window or none.
   void ShowConfigProp(CWnd* owner);
@@ -58,7 +74,6 @@ class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
  private:
   void ChangePassword(platform::WindowHandle owner);
   void StartPreview(platform::WindowHandle host);
-  void StartFullScreen();
   // Ends the run at once with a failure code, when a drawing window cannot be had.
   void EndRun();
 };
