@@ -568,6 +568,7 @@ TEST_F(FigureRendererTest, ColourByPaletteParameter) {
       {"left with absolute x", 2, true, false, 0, 0, 0.5f, 0, 0, 0, 177},
       {"down with absolute y", 2, false, true, 0, 0, 0, -0.5f, 0, 0.5f, 118},
       {"zero length", 2, false, false, 0, 0, 0.3f, 0.3f, 0.3f, 0.3f, 0},
+      {"length clamped at the far end", 1, false, false, 0, 0, 0, 0, 3.0f, 0, 166},
       {"distance", 3, false, false, 0, 0, 0.3f, 0, 0, 0, 70},
       {"distance clamped", 3, false, false, 0, 0, 9.0f, 0, 0, 0, 0},
       {"x of point 1 at the centre", 4, false, false, 0, 0, 0, 0, 0, 0, 118},
