@@ -296,8 +296,9 @@ TEST_F(ScribbleTest, ParametersAreDrawnInTheirOrder) {
     if (p.rotes >= 4 && r.Coin() == 1) {
       ASSERT_EQ(p.rangeLoX, static_cast<float>(r.SignedReal()));
       ASSERT_EQ(p.rangeLoY, static_cast<float>(r.SignedReal()));
-      r.Real();
-      r.Real();
+      // From the low end up to 1.
+      ASSERT_NEAR(p.rangeHiX, r.Real() * (1.0 - p.rangeLoX) + p.rangeLoX, 1e-6);
+      ASSERT_NEAR(p.rangeHiY, r.Real() * (1.0 - p.rangeLoY) + p.rangeLoY, 1e-6);
     }
     if (r.Coin() == 1) {
       ASSERT_EQ(p.freqX1, static_cast<float>(r.Real() * 10 + 1));
@@ -383,9 +384,11 @@ class ScribbleTraceTest : public ScribbleTest {
 
 TEST_F(ScribbleTraceTest, WritesThreeLinesWhenTracing) {
   app->traceEnabled = true;
-  for (std::int32_t seed : {1, 2, 3, 4}) {
+  bool sawReflect = false;
+  for (std::int32_t seed = 1; seed <= 12; ++seed) {
     ResetTraceLogForTests();
     const CScribble& p = NewPattern(seed);
+    sawReflect = sawReflect || p.reflect;
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "Scribble line 78 : rotes = " + std::to_string(p.rotes),
                               "Scribble line 117 : reflections = " + std::to_string(p.reflections),
@@ -393,6 +396,7 @@ TEST_F(ScribbleTraceTest, WritesThreeLinesWhenTracing) {
                           }))
         << seed;
   }
+  EXPECT_TRUE(sawReflect);
 }
 
 TEST_F(ScribbleTraceTest, WritesNothingWhenNotTracing) {
