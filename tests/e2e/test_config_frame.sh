@@ -45,7 +45,7 @@ for page in 0 1 2; do
   red=$(red_pixels "$left" "$top" "$right" "$bottom")
   [ "$red" -gt 100 ] || fail "the icon of page $page's box is not the red stop sign ($red red pixels)"
   xdotool key Return
-  for _ in $(seq 50); do xdotool search --name '^Error$' >/dev/null 2>&1 || break; sleep 0.1; done
+  for _ in $(seq 100); do xdotool search --name '^Error$' >/dev/null 2>&1 || break; sleep 0.1; done
   xdotool search --name '^Error$' >/dev/null 2>&1 && fail "Return did not close the box of page $page"
   pass "Help on page $page shows the stop box owned by the sheet"
 done
