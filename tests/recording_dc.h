@@ -1,6 +1,7 @@
 // A device context for tests: records what the drawing code asks of it, one
 // entry a call ("move x,y", "line x,y", "bezier x,y ...", "pixel x,y", "pen",
-// "restore" when the original pen is put back).
+// "restore" when the original pen is put back). The colour of each new pen is
+// kept in penColors: host pens carry their colour in the low 32 bits of the handle.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class RecordingDC : public CDC {
 
   platform::GdiObject SelectPen(platform::GdiObject pen) override {
     calls.push_back(pen == kOriginalPen ? "restore" : "pen");
+    if (pen != kOriginalPen) penColors.push_back(static_cast<std::uint32_t>(pen & 0xFFFFFFFFu));
     platform::GdiObject previous = current;
     current = pen;
     return previous;
@@ -53,6 +55,7 @@ class RecordingDC : public CDC {
 
   std::vector<std::string> calls;
   std::vector<std::uint32_t> pixelColors;
+  std::vector<std::uint32_t> penColors;
   platform::GdiObject current = kOriginalPen;
 };
 

@@ -3,7 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start
 
-out=$(timeout 60 wine "$(dirname "$SCR")/preview_host.exe" "$(winepath -w "$SCR" 2>/dev/null)" 2>/dev/null | tr -d '\r')
+out=$(timeout 90 wine "$(dirname "$SCR")/preview_host.exe" "$(winepath -w "$SCR" 2>/dev/null)" 2>/dev/null | tr -d '\r')
 echo "$out"
 child=$(echo "$out" | sed -n 's/^child //p')
 [ -n "$child" ] && [ "$child" != none ] || fail "the program made no child window in the host: $out"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +17,157 @@
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+
+// The renderer written out once more, straight from its description, for
+// figures too big to work by hand. Each segment becomes "pen #colour", the
+// stroke's calls and "restore", or, for a dot, "pixel x,y #colour".
+struct Mixed {
+  const char* name;
+  std::int32_t rotes;
+  bool reflect, joinNext, joinScaled, joinUnitFirst, joinZigzag, web;
+  std::int32_t tilesX, tilesY;
+  float overlapX, overlapY;
+  std::int32_t sides;  // 1: a segment, 2 to 6: a polygon
+  float spin, startAngle, radiusX, radiusY;
+  int stroke;  // 0 line, 1 curve, 2 reverse curve
+  std::int32_t style;
+  bool absX, absY, drawing;
+  float x1, y1, x2, y2, bx1, by1, bx2, by2;
+};
+
+std::string Hex(std::uint32_t v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%08x", v);
+  return text;
+}
+
+struct Pt {
+  float x, y;
+};
+
+std::vector<std::string> ReferenceCalls(const Mixed& m, std::uint32_t given) {
+  const double pi = 3.14159265358979323846;
+  const float halfW = 400.0f, halfH = 300.0f;
+  const std::int32_t count = 236;
+  auto turn = [&](Pt p, std::int32_t j) {
+    const double a = j * 2.0 * pi / m.rotes;
+    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    return Pt{p.x * c - p.y * s, p.x * s + p.y * c};
+  };
+  auto scale = [](Pt p, float k) { return Pt{p.x * k, p.y * k}; };
+  auto tile = [](float v, std::int32_t i, std::int32_t n, float overlap) {
+    if (n == 1) return v;
+    float lo = 2.0f * static_cast<float>(i) / static_cast<float>(n) - 1.0f;
+    float hi = 2.0f * static_cast<float>(i + 1) / static_cast<float>(n) - 1.0f;
+    if (i % 2 == 0) {
+      hi += (hi - lo) * overlap;
+    } else {
+      lo -= (hi - lo) * overlap;
+      v = -v;
+    }
+    return lo + (hi - lo) * (v + 1.0f) / 2.0f;
+  };
+  auto px = [&](Pt p) {
+    return std::to_string(static_cast<std::int32_t>((p.x + 1.0f) * halfW)) + "," +
+           std::to_string(static_cast<std::int32_t>((p.y + 1.0f) * halfH));
+  };
+  auto clamp = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
+  auto colour = [&](Pt p0, Pt e1, Pt e2) -> std::uint32_t {
+    if (m.style == 0) return given;
+    p0 = {clamp(p0.x), clamp(p0.y)};
+    e1 = {clamp(e1.x), clamp(e1.y)};
+    e2 = {clamp(e2.x), clamp(e2.y)};
+    float t = 0.0f;
+    if (m.style == 1) t = static_cast<float>(std::hypot(e2.x - e1.x, e2.y - e1.y) / std::sqrt(2.0));
+    if (m.style == 2) {
+      float dx = e2.x - e1.x, dy = e1.y - e2.y;
+      if (m.absX) dx = std::fabs(dx);
+      if (m.absY) dy = std::fabs(dy);
+      t = dx == 0.0f && dy == 0.0f ? 0.0f : static_cast<float>((std::atan2(dx, dy) / pi + 1.0) / 2.0);
+    }
+    if (m.style == 3) t = std::sqrt(e1.x * e1.x + e1.y * e1.y);
+    if (m.style == 4) t = (p0.x + 1.0f) / 2.0f;
+    if (m.style == 5) t = (p0.y + 1.0f) / 2.0f;
+    return CColor::FromIndex(static_cast<std::int32_t>(static_cast<float>(count) * t) % count).Value();
+  };
+
+  const bool shape = m.sides > 1;
+  const float a0 = static_cast<float>(m.x1 * pi * m.spin + m.startAngle);
+  const float step = static_cast<float>(2.0 * pi / m.sides);
+  auto corner = [&](std::int32_t v) {
+    const float a = a0 + static_cast<float>(v) * step;
+    return Pt{m.x2 + m.radiusX * static_cast<float>(std::cos(a)), m.y2 + m.radiusY * static_cast<float>(std::sin(a))};
+  };
+  Pt p1{m.x1, m.y1}, p2{m.x2, m.y2};
+  const Pt q1{m.bx1, m.by1}, q2{m.bx2, m.by2};
+  if (shape) p1 = corner(0);
+  std::vector<std::string> calls;
+  for (std::int32_t i = 0; i < m.sides; ++i) {
+    if (shape) p2 = corner((i + 1) % m.sides);
+    const float f = m.joinUnitFirst ? 1.0f : std::fabs(p2.x), g = std::fabs(p2.y);
+    for (std::int32_t j = 0; j < m.rotes; ++j) {
+      const bool odd = j % 2 == 1;
+      auto mir = [&](Pt p) { return m.reflect && odd ? Pt{p.x, -p.y} : p; };
+      const Pt P1 = mir(p1), P2 = mir(p2), Q1 = mir(q1), Q2 = mir(q2);
+      const std::int32_t next = (j + 1) % m.rotes;
+      Pt e1 = turn(P1, j), e2 = turn(P2, j), b1 = turn(Q1, j), b2 = turn(Q2, j);
+      if (m.joinNext && !m.joinScaled) {
+        e2 = turn(P1, next);
+        b2 = turn(Q1, next);
+      } else if (m.joinNext && m.joinZigzag) {
+        const float first = odd ? g : f, second = odd ? f : g;
+        e1 = scale(turn(P1, j), first);
+        e2 = scale(turn(P1, next), second);
+        b1 = scale(turn(Q1, j), first);
+        b2 = scale(turn(Q1, next), second);
+      } else if (m.joinNext && !odd) {
+        e1 = scale(turn(P1, j), f);
+        e2 = scale(turn(P2, next), g);
+        b1 = scale(turn(Q1, j), f);
+        b2 = scale(turn(Q2, next), g);
+      } else if (m.joinNext) {
+        e1 = scale(turn(P2, j), g);
+        e2 = scale(turn(P1, next), f);
+        b1 = scale(turn(Q2, j), g);
+        b2 = scale(turn(Q1, next), f);
+      }
+      const std::int32_t webs = m.web ? m.rotes : 1;
+      for (std::int32_t k = 0; k < webs; ++k) {
+        Pt end = e2, bend = b2;
+        if (m.web) {
+          end = turn(P1, (j + k) % m.rotes);
+          bend = turn(Q1, (j + k) % m.rotes);
+        }
+        for (std::int32_t c = 0; c < m.tilesX; ++c) {
+          for (std::int32_t r = 0; r < m.tilesY; ++r) {
+            auto map = [&](Pt p) {
+              return Pt{tile(p.x, c, m.tilesX, m.overlapX), tile(p.y, r, m.tilesY, m.overlapY)};
+            };
+            const Pt s1 = map(e1), s2 = map(end), c1 = map(b1), c2 = map(bend);
+            const std::string hex = Hex(colour(p1, s1, s2));
+            if (px(s1) == px(s2)) {
+              calls.push_back("pixel " + px(s1) + " " + hex);
+              continue;
+            }
+            calls.push_back("pen " + hex);
+            if (m.stroke == 0) {
+              calls.push_back("move " + px(s1));
+              calls.push_back("line " + px(s2));
+            } else if (m.stroke == 1) {
+              calls.push_back("bezier " + px(s1) + " " + px(c1) + " " + px(c2) + " " + px(s2));
+            } else {
+              calls.push_back("bezier " + px(c1) + " " + px(s1) + " " + px(s2) + " " + px(c2));
+            }
+            calls.push_back("restore");
+          }
+        }
+      }
+    }
+    p1 = p2;
+  }
+  return calls;
+}
 
 class FigureRendererTest : public HostTest {
  protected:
@@ -78,6 +231,87 @@ class FigureRendererTest : public HostTest {
   std::unique_ptr<CScribble> pattern;
   const CColor given = CColor::FromIndex(42);
 };
+
+TEST_F(FigureRendererTest, MixedConfigurationsMatchTheReferenceCallByCall) {
+  // Figures with odd coordinates, so that no end falls on a pixel boundary.
+  const Mixed cases[] = {
+      // name, rotes, reflect, join, scaled, unit first, zigzag, web, tiles x y, overlap x y,
+      // sides, spin, start angle, radii, stroke, style, abs x y, drawing, x1 y1 x2 y2, bends
+      {"three turned copies by direction", 3, false, false, false, false, false, false, 1, 1, 0, 0,
+       1, 0, 0, 0, 0, 0, 2, false, false, true, 0.4137f, -0.2113f, -0.1371f, 0.6173f, 0.1113f, 0.2131f, -0.3313f, 0.0131f},
+      {"mirrored curves over two overlapping columns", 4, true, false, false, false, false, false, 2, 1, 0.3f, 0,
+       1, 0, 0, 0, 0, 1, 4, false, false, true, 0.3117f, 0.1931f, 0.7113f, -0.4173f, -0.2713f, 0.5131f, 0.2171f, -0.1331f},
+      {"mirrored joins, reverse curves, two rows", 6, true, true, false, false, false, false, 1, 2, 0, 0.2f,
+       1, 0, 0, 0, 0, 2, 1, false, false, true, 0.5131f, 0.2317f, -0.3171f, -0.1713f, 0.3113f, -0.6131f, -0.2173f, 0.4117f},
+      {"scaled zigzag joins in a 2x2 grid", 4, false, true, true, false, true, false, 2, 2, 0.4f, 0.1f,
+       1, 0, 0, 0, 0, 0, 3, false, false, true, 0.6131f, 0.3317f, 0.5173f, -0.3131f, 0.1f, 0.1f, 0.1f, 0.1f},
+      {"scaled alternating joins, mirrored, redrawn", 6, true, true, true, true, false, false, 1, 1, 0, 0,
+       1, 0, 0, 0, 0, 1, 2, true, false, false, 0.5713f, -0.2617f, 0.7131f, 0.4371f, -0.1171f, 0.3113f, 0.4131f, -0.5171f},
+      {"mirrored web of six", 6, true, true, false, false, false, true, 1, 1, 0, 0,
+       1, 0, 0, 0, 0, 0, 2, false, true, true, 0.4313f, 0.2171f, -0.3f, 0.2f, 0.1f, 0.1f, 0.1f, 0.1f},
+      {"web of five in two columns", 5, false, true, false, false, false, true, 2, 1, 0.2f, 0,
+       1, 0, 0, 0, 0, 1, 4, false, false, true, 0.5117f, 0.1013f, -0.3f, 0.2f, -0.2131f, 0.3171f, 0.1317f, -0.4113f},
+      {"mirrored triangles in a 4x4 grid", 2, true, false, false, false, false, false, 4, 4, 0.5f, 0.3f,
+       3, 0.6f, 1.5707964f, 0.3131f, 0.2717f, 0, 4, false, false, true, 0.3713f, 99.0f, 0.1171f, -0.2131f, 0, 0, 0, 0},
+      {"spun pentagons in four columns", 3, false, false, false, false, false, false, 4, 1, 0.1f, 0,
+       5, 0.7f, 1.5707964f, 0.4113f, 0.3171f, 0, 5, false, false, true, -0.6131f, 0, 0.0717f, 0.1313f, 0, 0, 0, 0},
+      {"hexagon in two columns by direction", 1, false, false, false, false, false, false, 2, 1, 0.3f, 0,
+       6, 0.2f, 0, 0.5131f, 0.4171f, 0, 2, false, false, true, 0.2713f, 0, -0.1131f, 0.0313f, 0, 0, 0, 0},
+      {"mirrored squares in the given colour", 8, true, false, false, false, false, false, 1, 1, 0, 0,
+       4, 0.3f, 0.7853982f, 0.2113f, 0.3317f, 0, 0, false, false, true, 0.4171f, 0, 0.3131f, -0.2171f, 0, 0, 0, 0},
+      {"squares with joins by length", 4, false, true, false, false, false, false, 2, 2, 0.2f, 0.4f,
+       4, 0.5f, 0.7853982f, 0.3113f, 0.2131f, 0, 1, false, false, true, 0.3131f, 0, -0.1171f, 0.2113f, 0, 0, 0, 0},
+  };
+  for (const Mixed& m : cases) {
+    CScribble& p = *pattern;
+    p.rotes = m.rotes;
+    p.reflect = m.reflect;
+    p.joinNext = m.joinNext;
+    p.joinScaled = m.joinScaled;
+    p.joinUnitFirst = m.joinUnitFirst;
+    p.joinZigzag = m.joinZigzag;
+    p.webMode = m.web;
+    p.webCount = m.web ? m.rotes : 1;
+    p.tilesX = m.tilesX;
+    p.tilesY = m.tilesY;
+    p.tileOverlapX = m.overlapX;
+    p.tileOverlapY = m.overlapY;
+    p.shapeMode = m.sides > 1;
+    p.shapeSides = m.sides;
+    p.shapeSpin = m.spin;
+    p.shapeAngle = m.startAngle;
+    p.shapeRadiusX = m.radiusX;
+    p.shapeRadiusY = m.radiusY;
+    if (m.stroke == 0) p.segmentDrawer = std::make_unique<CLineDrawer>();
+    if (m.stroke == 1) p.segmentDrawer = std::make_unique<CCurveDrawer>();
+    if (m.stroke == 2) p.segmentDrawer = std::make_unique<CReverseCurveDrawer>();
+    // The scheme not asked for would paint everything in the given colour.
+    p.colorStyle1 = m.drawing ? m.style : 0;
+    p.colorStyle2 = m.drawing ? 0 : m.style;
+    p.colorMode1 = p.colorMode2 = 0;
+    p.angleAbsX = m.absX;
+    p.angleAbsY = m.absY;
+    recorder->calls.clear();
+    recorder->pixelColors.clear();
+    recorder->penColors.clear();
+    p.DrawFigure(m.x1, m.y1, m.x2, m.y2, m.bx1, m.by1, m.bx2, m.by2, given, m.drawing);
+
+    std::vector<std::string> drawn;
+    std::size_t pen = 0, pixel = 0;
+    for (const std::string& call : recorder->calls) {
+      if (call == "pen") {
+        drawn.push_back("pen " + Hex(recorder->penColors.at(pen++)));
+      } else if (call.rfind("pixel", 0) == 0) {
+        drawn.push_back(call + " " + Hex(recorder->pixelColors.at(pixel++)));
+      } else {
+        drawn.push_back(call);
+      }
+    }
+    const std::vector<std::string> expected = ReferenceCalls(m, given.Value());
+    ASSERT_EQ(drawn.size(), expected.size()) << m.name;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(drawn[i], expected[i]) << m.name << ", call " << i;
+  }
+}
 
 TEST_F(FigureRendererTest, PixelMappingTruncatesAndStaysDefined) {
   struct Case {
@@ -334,6 +568,7 @@ TEST_F(FigureRendererTest, ColourByPaletteParameter) {
       {"left with absolute x", 2, true, false, 0, 0, 0.5f, 0, 0, 0, 177},
       {"down with absolute y", 2, false, true, 0, 0, 0, -0.5f, 0, 0.5f, 118},
       {"zero length", 2, false, false, 0, 0, 0.3f, 0.3f, 0.3f, 0.3f, 0},
+      {"length clamped at the far end", 1, false, false, 0, 0, 0, 0, 3.0f, 0, 166},
       {"distance", 3, false, false, 0, 0, 0.3f, 0, 0, 0, 70},
       {"distance clamped", 3, false, false, 0, 0, 9.0f, 0, 0, 0, 0},
       {"x of point 1 at the centre", 4, false, false, 0, 0, 0, 0, 0, 0, 118},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
@@ -198,6 +200,80 @@ TEST_F(PatternTest, ClearOnDirectColourWipesEveryLine) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(PatternTest, DirectColourWipesLineByLineByKind) {
+  // Lines of a 40x6 window, as the wipe kinds colour them, from the pattern's
+  // own generator: the complement chance, the kind, then darkening or the
+  // blend target, and last the entries held out of cycling.
+  constexpr int kW = 40, kH = 6;
+  using Rgb = host::SoftDevice::Rgb;
+  bool sawComplement = false, sawPlain = false, sawDark = false, sawBlend = false;
+  for (std::int32_t seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Start(host::DisplayKind::Direct32, kW, kH);
+    window->patternCount = 2;
+    pattern->random.Seed(seed);
+    CRandom r(seed);
+    // A message waiting does not end a wipe: every line is drawn.
+    platform::PostMessage(window->m_hWnd, platform::msg::User + 3);
+    pattern->Clear();
+
+    const std::int32_t n = window->colorCount;
+    const PaletteEntry& last = window->colorTable[n - 1];
+    int bg[3] = {last.red, last.green, last.blue};
+    if (r.Real() < 0.1) {
+      for (int& c : bg) c = 255 - c;
+      sawComplement = true;
+    }
+    std::vector<Rgb> lines;
+    if (r.Coin() == 1) {
+      const bool dark = r.Real() < 0.5;
+      (dark ? sawDark : sawPlain) = true;
+      for (int y = 0; y < kH; ++y) {
+        const int k = dark ? y : kH;  // dark lines: the background times y / h
+        lines.push_back({static_cast<std::uint8_t>(bg[0] * k / kH), static_cast<std::uint8_t>(bg[1] * k / kH),
+                         static_cast<std::uint8_t>(bg[2] * k / kH)});
+      }
+    } else {
+      sawBlend = true;
+      const PaletteEntry& t = window->colorTable[r.Int(n)];
+      const int target[3] = {t.red, t.green, t.blue};
+      for (int y = 0; y < kH; ++y) {
+        int c[3];
+        for (int i = 0; i < 3; ++i) c[i] = bg[i] + (target[i] - bg[i]) * y / kH;
+        lines.push_back({static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                         static_cast<std::uint8_t>(c[2])});
+      }
+    }
+    const std::int32_t fixed = r.Int(2);
+    for (int y = 0; y < kH; ++y) {
+      EXPECT_EQ(Device().PixelColor(0, y), lines[y]) << "line " << y;
+      EXPECT_EQ(Device().PixelColor(kW - 1, y), lines[y]) << "line " << y;
+    }
+    EXPECT_EQ(window->fixedColors, fixed);
+    EXPECT_EQ(window->cyclingColors, n - fixed);
+    TearDown();
+    SetUp();
+  }
+  EXPECT_TRUE(sawComplement && sawPlain && sawDark && sawBlend);
+}
+
+TEST_F(PatternTest, DrawingTimeIsWholeSecondsTruncated) {
+  PutInt("MinTime", 3);
+  PutInt("MaxTime", 9);
+  Start();
+  bool sawUpperHalf = false;
+  for (std::int32_t seed = 1; seed <= 30; ++seed) {
+    app->random.Seed(seed);
+    CRandom outer(seed);
+    CRandom own(outer.Next());
+    const double seconds = own.Real() * 6 + 3;
+    sawUpperHalf = sawUpperHalf || seconds - std::floor(seconds) >= 0.5;
+    CWaitingPattern p(*window);
+    EXPECT_EQ(p.duration, static_cast<std::uint32_t>(std::floor(seconds)) * 1000u) << seed;
+  }
+  EXPECT_TRUE(sawUpperHalf);
 }
 
 TEST_F(PatternTest, ClearStopsAtOnceWhenTheWindowGoes) {

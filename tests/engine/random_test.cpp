@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "engine/random.h"
@@ -76,6 +77,19 @@ TEST(RandomTest, DerivedRealsFollowNext) {
       default: EXPECT_DOUBLE_EQ(a.SignedReal(), 2.0 * next - 1.0); break;
     }
   }
+}
+
+TEST(RandomTest, IntTruncatesRealTimesN) {
+  const std::int32_t bounds[] = {2, 3, 5, 7, 65, 236, 1000};
+  CRandom a(17), b(17);
+  for (int i = 0; i < 700; ++i) {
+    const std::int32_t n = bounds[i % 7];
+    const double scaled = b.Next() * 0.000000001 * n;
+    EXPECT_EQ(a.Int(n), static_cast<std::int32_t>(std::floor(scaled))) << n << " " << scaled;
+  }
+  // Coin is Int(2): 0 below one half, 1 from it, never 2.
+  CRandom c(23), d(23);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(c.Coin(), d.Next() * 0.000000001 < 0.5 ? 0 : 1);
 }
 
 TEST(RandomTest, CoinGivesBothSides) {

@@ -53,6 +53,63 @@ bool IsDarkSeed(std::int32_t s) {
   return builder.Real() < 0.2;
 }
 
+// The builder as the description states it, for the expected tables: the ramps
+// it lays and the table they make, from the seed the application's generator
+// hands on.
+struct ReferencePalette {
+  std::vector<Rgb> table;
+  int rampCount = 0;
+  bool dark = false, whiteFirst = false, stubJoined = false;
+};
+ReferencePalette ReferenceBuild(std::int32_t seed, int n, std::int32_t m) {
+  CRandom outer(seed);
+  CRandom r(outer.Next());
+  ReferencePalette out;
+  const int bR = r.Int(5) - 3, bG = r.Int(4) - 2, bB = r.Int(4) - 2;
+  auto random = [&] {
+    const int red = r.Skewed(256, bR), green = r.Skewed(256, bG);
+    return Rgb{red, green, r.Skewed(256, bB)};
+  };
+  out.dark = r.Real() < 0.2;
+  int minLen, maxLen;
+  do {
+    minLen = r.Skewed(n - 2, 2 * m) + 2;
+    maxLen = r.Skewed(n - 16, m) + 16;
+  } while (maxLen < minLen);
+  Rgb first = kBlack;
+  if (!out.dark && r.Real() >= 0.25) first = random();
+  out.table.assign(static_cast<std::size_t>(n), kBlack);
+  Rgb current = first;
+  for (int i = 0; i < n;) {
+    if (i > 0) --i;
+    int len = std::min(std::max(r.Int(maxLen) + 1, minLen), n - i);
+    if (i + len > n - minLen && out.rampCount > 2) {
+      out.stubJoined = out.stubJoined || len != n - i;
+      len = n - i;
+    }
+    const Rgb from = current;
+    ++out.rampCount;
+    Rgb to;
+    if (i + len == n) {
+      to = first;
+    } else if (i == 0 && from == kBlack && !out.dark && r.Real() < 0.5) {
+      to = kWhite;
+      out.whiteFirst = true;
+    } else {
+      to = random();
+    }
+    if (out.dark && out.rampCount % 2 == 0 && !(from == kBlack)) to = kBlack;
+    current = to;
+    const int div = std::max(len - 1, 1);
+    for (int t = 0; t < len; ++t, ++i) {
+      out.table[static_cast<std::size_t>(i)] = {from.red + t * (to.red - from.red) / div,
+                                                from.green + t * (to.green - from.green) / div,
+                                                from.blue + t * (to.blue - from.blue) / div};
+    }
+  }
+  return out;
+}
+
 // A window on the host's software display with the application around it.
 class PaletteBuilderTest : public PaletteTest {
  protected:
@@ -170,6 +227,33 @@ TEST_F(PaletteBuilderTest, EveryPaletteEndsWhereItStarts) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(PaletteBuilderTest, RampsAreExactForEachSeedAndMaxColors) {
+  const std::int32_t maxColors[] = {-10, -6, -1, 0, 1, 2, 5, 10};
+  bool sawDark = false, sawWhite = false, sawStub = false;
+  for (host::DisplayKind kind : {host::DisplayKind::Direct32, host::DisplayKind::Palette8}) {
+    Open(kind);
+    for (std::int32_t m : maxColors) {
+      app->settings->SetMaxColors(m);
+      for (std::int32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "MaxColors " << m << ", seed " << seed);
+        Rebuild(seed);
+        const ReferencePalette expected = ReferenceBuild(seed, window->colorCount, m);
+        EXPECT_EQ(window->rampCount, expected.rampCount);
+        EXPECT_EQ(Colors(), expected.table);
+        sawDark = sawDark || expected.dark;
+        sawWhite = sawWhite || expected.whiteFirst;
+        sawStub = sawStub || expected.stubJoined;
+      }
+    }
+    TearDown();
+    SetUp();
+  }
+  // The seeds reach the rules that shape a palette.
+  EXPECT_TRUE(sawDark);
+  EXPECT_TRUE(sawWhite);
+  EXPECT_TRUE(sawStub);
 }
 
 TEST_F(PaletteBuilderTest, SameSeedSameTableWithOneDrawPerBuild) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -295,8 +296,9 @@ TEST_F(ScribbleTest, ParametersAreDrawnInTheirOrder) {
     if (p.rotes >= 4 && r.Coin() == 1) {
       ASSERT_EQ(p.rangeLoX, static_cast<float>(r.SignedReal()));
       ASSERT_EQ(p.rangeLoY, static_cast<float>(r.SignedReal()));
-      r.Real();
-      r.Real();
+      // From the low end up to 1.
+      ASSERT_NEAR(p.rangeHiX, r.Real() * (1.0 - p.rangeLoX) + p.rangeLoX, 1e-6);
+      ASSERT_NEAR(p.rangeHiY, r.Real() * (1.0 - p.rangeLoY) + p.rangeLoY, 1e-6);
     }
     if (r.Coin() == 1) {
       ASSERT_EQ(p.freqX1, static_cast<float>(r.Real() * 10 + 1));
@@ -382,9 +384,11 @@ class ScribbleTraceTest : public ScribbleTest {
 
 TEST_F(ScribbleTraceTest, WritesThreeLinesWhenTracing) {
   app->traceEnabled = true;
-  for (std::int32_t seed : {1, 2, 3, 4}) {
+  bool sawReflect = false;
+  for (std::int32_t seed = 1; seed <= 12; ++seed) {
     ResetTraceLogForTests();
     const CScribble& p = NewPattern(seed);
+    sawReflect = sawReflect || p.reflect;
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "Scribble line 78 : rotes = " + std::to_string(p.rotes),
                               "Scribble line 117 : reflections = " + std::to_string(p.reflections),
@@ -392,6 +396,7 @@ TEST_F(ScribbleTraceTest, WritesThreeLinesWhenTracing) {
                           }))
         << seed;
   }
+  EXPECT_TRUE(sawReflect);
 }
 
 TEST_F(ScribbleTraceTest, WritesNothingWhenNotTracing) {
@@ -527,6 +532,60 @@ TEST_F(ScribbleTest, MirrorCopiesDrawAndEraseTheSquaresSymmetries) {
     EXPECT_EQ(s[i], px(x1, y1) + " " + px(bx1, by1) + " " + px(bx2, by2) + " " + px(x2, y2)) << i;
     // Frame 2 erases each copy of frame 1's figure after drawing its own.
     EXPECT_EQ(s[16 + i], s[i]) << i;
+  }
+}
+
+TEST_F(ScribbleTest, FramesAtLaterTimesWanderInTheirRangeAndWarp) {
+  struct Case {
+    const char* name;
+    bool polarP, polarQ;
+    float loX, loY, hiX, hiY, lag;
+  };
+  const Case cases[] = {
+      {"point 1 warped in a small range", true, false, -0.6f, -0.2f, 0.8f, 0.5f, 0.4f},
+      {"point 2 warped in a shifted range", false, true, 0.1f, -0.9f, 0.7f, 0.3f, 1.7f},
+      {"both warped, whole space", true, true, -1.0f, -1.0f, 1.0f, 1.0f, 0.0f},
+  };
+  const float freq[4] = {3.5f, 7.25f, 2.75f, 9.5f}, phase[4] = {0.3f, 1.1f, 2.2f, 0.7f};
+  const float start[4] = {37.5f, 120.25f, 411.0f, 5.75f}, step[4] = {0.75f, 0.5f, 1.25f, 0.3125f};
+  constexpr double kHalf = 100000.0;  // pixels fine enough to read coordinates to 1e-5
+  for (const Case& c : cases) {
+    recorder->segments.clear();
+    CScribble& p = RunnablePattern(3);
+    p.trailMode = 0;
+    p.freqX1 = freq[0], p.freqY1 = freq[1], p.freqX2 = freq[2], p.freqY2 = freq[3];
+    p.phaseX1 = phase[0], p.phaseY1 = phase[1], p.phaseX2 = phase[2], p.phaseY2 = phase[3];
+    p.timeX1 = start[0], p.timeY1 = start[1], p.timeX2 = start[2], p.timeY2 = start[3];
+    p.stepX1 = step[0], p.stepY1 = step[1], p.stepX2 = step[2], p.stepY2 = step[3];
+    p.lag = c.lag;
+    p.rangeLoX = c.loX, p.rangeLoY = c.loY, p.rangeHiX = c.hiX, p.rangeHiY = c.hiY;
+    p.polarP = c.polarP;
+    p.polarQ = c.polarQ;
+    p.halfWidth = p.halfHeight = static_cast<float>(kHalf);
+    p.RunFrames();
+    ASSERT_EQ(recorder->segments.size(), 3u) << c.name;
+    for (int frame = 0; frame < 3; ++frame) {
+      double v[4];
+      for (int k = 0; k < 4; ++k) {
+        const double t = start[k] + frame * double{step[k]};
+        const double lag = k >= 2 ? c.lag : 0.0;
+        const double lo = k % 2 == 0 ? c.loX : c.loY, hi = k % 2 == 0 ? c.hiX : c.hiY;
+        v[k] = lo + (hi - lo) * (std::sin(freq[k] * t / 100 + phase[k] - lag) + 1) / 2;
+      }
+      auto warp = [](double& x, double& y) {
+        const double a = y * kPi, r = x;
+        x = r * std::cos(a + kPi / 4);
+        y = r * std::sin(a + kPi / 4);
+      };
+      if (c.polarP) warp(v[0], v[1]);
+      if (c.polarQ) warp(v[2], v[3]);
+      int x1, y1, x2, y2;
+      ASSERT_EQ(std::sscanf(recorder->segments[frame].c_str(), "%d,%d %d,%d", &x1, &y1, &x2, &y2), 4);
+      EXPECT_NEAR(x1, (v[0] + 1) * kHalf, 3.0) << c.name << ", frame " << frame;
+      EXPECT_NEAR(y1, (v[1] + 1) * kHalf, 3.0) << c.name << ", frame " << frame;
+      EXPECT_NEAR(x2, (v[2] + 1) * kHalf, 3.0) << c.name << ", frame " << frame;
+      EXPECT_NEAR(y2, (v[3] + 1) * kHalf, 3.0) << c.name << ", frame " << frame;
+    }
   }
 }
 

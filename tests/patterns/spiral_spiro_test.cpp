@@ -74,6 +74,128 @@ class PatternFamilyTest : public HostTest {
   EndPointDC recorder;
 };
 
+// A pen of the gear chain as the description states it, in double precision.
+void ReferencePen(const std::vector<double>& r, double offset, double angle, double& x, double& y) {
+  const std::size_t n = r.size();
+  double sum = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) sum += std::fabs(r[i - 1] - r[i]);
+  sum += std::fabs(r[n - 1]);
+  double theta = angle;
+  x = y = 0;
+  for (std::size_t k = 0; k + 2 < n; ++k) {
+    const double next = -theta * std::fabs(r[k] / r[k + 1]);
+    x += (r[k] - r[k + 1]) * std::cos(theta + offset);
+    y += (r[k] - r[k + 1]) * std::sin(theta + offset);
+    theta = next;
+  }
+  x += r[n - 1] * std::cos(theta + offset);
+  y -= r[n - 1] * std::sin(theta + offset);
+  x /= sum;
+  y /= sum;
+}
+
+// Pixels fine enough to read figure coordinates to about 1e-5.
+constexpr float kFineHalf = 100000.0f;
+void ExpectAt(const CPoint& pixel, double x, double y, const char* what) {
+  EXPECT_NEAR(pixel.x, (x + 1) * kFineHalf, 2.0) << what;
+  EXPECT_NEAR(pixel.y, (y + 1) * kFineHalf, 2.0) << what;
+}
+
+TEST_F(PatternFamilyTest, SpiroPensFollowLongGearChainsFrameByFrame) {
+  struct Case {
+    std::vector<double> radii;
+    double offset, angle;
+    bool fromCentre;
+  };
+  const Case cases[] = {
+      {{0.9, -0.35, 0.6, 0.2}, 1.3, 0.7, false},
+      {{0.45, 0.8, -0.25, -0.65, 0.3}, 2.9, -4.1, false},
+      {{0.7, 0.15, -0.9, 0.55, -0.1, 0.35}, 0.4, 12.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radii.size());
+    recorder.segments.clear();
+    app->random.Seed(5);
+    window.patternCount = 2;
+    CSpiro spiro(window);
+    MakePlain(spiro);
+    spiro.gearRadii.assign(c.radii.begin(), c.radii.end());
+    spiro.armOffsets = {0.0f, static_cast<float>(c.offset)};
+    double sum = 0;
+    for (std::size_t i = 1; i + 1 < c.radii.size(); ++i) sum += std::fabs(c.radii[i - 1] - c.radii[i]);
+    spiro.radiusSum = static_cast<float>(sum + std::fabs(c.radii.back()));
+    spiro.angle = static_cast<float>(c.angle);
+    spiro.fromCentre = c.fromCentre;
+    spiro.reflections = 127;  // never drawn by a spiro
+    spiro.trailMode = 2;
+    spiro.trailLength = 1;
+    spiro.segmentDrawer = std::make_unique<CCurveDrawer>();
+    spiro.bendX1 = -0.25f, spiro.bendY1 = 0.125f;
+    spiro.bendX2 = 0.375f, spiro.bendY2 = -0.5f;
+    spiro.halfWidth = spiro.halfHeight = kFineHalf;
+    spiro.frameDelay = 0;
+    recorder.stopAfter = 5;
+    spiro.RunFrames();
+    // Frame 1 draws A; frame 2 draws B and redraws A; frame 3 draws C and redraws B.
+    ASSERT_EQ(recorder.segments.size(), 5u);
+    const int frameOf[] = {0, 1, 0, 2, 1};
+    for (int s = 0; s < 5; ++s) {
+      const double angle = static_cast<float>(c.angle) + frameOf[s] * 0.015707964;
+      double x0, y0, x1 = 0, y1 = 0;
+      ReferencePen(c.radii, 0.0, angle, x0, y0);
+      if (!c.fromCentre) ReferencePen(c.radii, static_cast<float>(c.offset), angle, x1, y1);
+      const auto& curve = recorder.segments[s];
+      ASSERT_EQ(curve.size(), 4u);
+      ExpectAt(curve[0], x1, y1, "first end: pen 1, or the centre");
+      ExpectAt(curve[3], x0, y0, "second end: pen 0");
+      // Drawn and redrawn alike: bend 2 first, bend 1 second.
+      ExpectAt(curve[1], 0.375, -0.5, "first control point");
+      ExpectAt(curve[2], -0.25, 0.125, "second control point");
+    }
+  }
+}
+
+TEST_F(PatternFamilyTest, SpiroSumsItsArmsForTheScale) {
+  for (std::int32_t seed = 0; seed < 50; ++seed) {
+    app->random.Seed(seed);
+    CSpiro spiro(window);
+    const std::vector<float>& r = spiro.gearRadii;
+    double sum = 0;
+    for (std::size_t i = 1; i + 1 < r.size(); ++i) sum += std::fabs(double{r[i - 1]} - r[i]);
+    sum += std::fabs(r.back());
+    EXPECT_NEAR(spiro.radiusSum, sum, 1e-5) << seed;
+  }
+}
+
+TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
+  struct Case {
+    const char* name;
+    float offset;  // of point 1; point 0 runs along angle 0
+    double edgeX;  // where point 1 lies in frame 1
+  };
+  // Steps of 0.5: point 0 at radius 0.5, point 1 at exactly 1.
+  const Case cases[] = {{"right edge", 0.0f, 1.0}, {"left edge", 3.14159265f, -1.0}};
+  for (const Case& c : cases) {
+    recorder.segments.clear();
+    app->random.Seed(4);
+    CSpiral spiral(window);
+    MakePlain(spiral);
+    spiral.reflections = 127;  // never drawn by a spiral
+    spiral.radiusStep = 0.5f;
+    spiral.angleStep = 0.0f;
+    spiral.angle = 0.0f;
+    spiral.armOffsets = {0.0f, c.offset};
+    spiral.halfWidth = spiral.halfHeight = kFineHalf;
+    spiral.frameDelay = 0;
+    recorder.stopAfter = 1;
+    spiral.RunFrames();
+    ASSERT_EQ(recorder.segments.size(), 1u) << c.name;
+    ExpectAt(recorder.segments[0][0], c.edgeX, 0.0, c.name);
+    ExpectAt(recorder.segments[0][1], 0.5, 0.0, c.name);
+    EXPECT_FLOAT_EQ(spiral.radius, 1.0f) << c.name << ": no restart at the edge itself";
+  }
+}
+
 TEST_F(PatternFamilyTest, SpiroPenOfTheWorkedExample) {
   app->random.Seed(1);
   CSpiro spiro(*window);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "app/saver_app.h"
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "platform/host/soft_device.h"
 #include "patterns/scribble.h"
+#include "patterns/spiral.h"
+#include "patterns/spiro.h"
 #include "window/drawing_wnd.h"
 
 namespace {
@@ -196,6 +202,93 @@ TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
       TearDown();
       SetUp();
     }
+  }
+}
+
+// Another program realises a palette of its own on the shared display: every
+// free slot of the system palette turns red until this window realises its own.
+void AnotherProgramTakesThePalette(host::SoftDevice& device) {
+  std::vector<PaletteEntry> red(host::SoftDevice::kFreeSlots, PaletteEntry{250, 0, 0, 0});
+  const int selected = device.SelectedPalette();
+  device.SelectPalette(device.CreatePalette(red.data(), static_cast<int>(red.size())));
+  device.RealizePalette();
+  device.SelectPalette(selected);  // its own device context keeps its own palette
+}
+
+TEST_F(DrawingWndTest, EachPaintBringsTheWindowsColoursBack) {
+  Start(host::DisplayKind::Palette8);
+  RunUntil(50);
+  ASSERT_NE(currentPattern, nullptr);
+  currentPattern->RequestStop(1);  // a paint then only looks after the palette
+  AnotherProgramTakesThePalette(Device());
+  // A foreign selection too: the paint selects the window's palette itself.
+  std::vector<PaletteEntry> green(8, PaletteEntry{0, 250, 0, 0});
+  Device().SelectPalette(Device().CreatePalette(green.data(), 8));
+  const std::uint64_t paints = host::Stats().paints;
+  window->Invalidate();
+  host::PumpMessages(10);
+  ASSERT_EQ(host::Stats().paints, paints + 1);
+  const auto& slots = Device().SlotColors();
+  for (int i = 0; i < window->colorCount; ++i) {
+    const PaletteEntry& e = window->colorTable[i];
+    ASSERT_EQ(slots[host::SoftDevice::kFirstFreeSlot + i], (host::SoftDevice::Rgb{e.red, e.green, e.blue})) << i;
+  }
+}
+
+TEST_F(DrawingWndTest, AReplacementRealisesTheNewPalette) {
+  PutInt("Speed", 0);
+  Start(host::DisplayKind::Palette8);
+  RunUntil(10);
+  // While the morph runs, another program takes the display's palette; the new
+  // pattern must start in this window's colours all the same.
+  host::DuringPeek(3, [this] { AnotherProgramTakesThePalette(Device()); });
+  ASSERT_TRUE(window->ReplacePattern());
+  const auto& slots = Device().SlotColors();
+  for (int i = 0; i < window->colorCount; ++i) {
+    const PaletteEntry& e = window->colorTable[i];
+    ASSERT_EQ(slots[host::SoftDevice::kFirstFreeSlot + i], (host::SoftDevice::Rgb{e.red, e.green, e.blue})) << i;
+  }
+}
+
+TEST_F(DrawingWndTest, TheClearChanceComesFromTheNewPattern) {
+  PutInt("ClearScreen", 50);
+  PutInt("Speed", 0);
+  Start();
+  RunUntil(10);
+  static CRandom created;  // the new pattern's generator as its constructor left it
+  CDrawingWnd::patternCreated = [](CDrawingWnd&, CPattern& p) { created = p.random; };
+  int clears = 0, keeps = 0;
+  for (int n = 0; n < 30; ++n) {
+    ASSERT_TRUE(window->ReplacePattern());
+    const bool expected = 0.5 > static_cast<float>(created.Real());
+    EXPECT_EQ(currentPattern->cleared, expected) << n;
+    (expected ? clears : keeps) += 1;
+  }
+  CDrawingWnd::patternCreated = nullptr;
+  EXPECT_GT(clears, 0);
+  EXPECT_GT(keeps, 0);
+}
+
+TEST_F(DrawingWndTest, PatternLoopsYieldToWaitingInput) {
+  PutInt("Speed", 0);
+  Start();
+  RunUntil(10);
+  struct Kind {
+    const char* name;
+    std::function<CScribble*(CDrawingWnd&)> make;
+  };
+  const Kind kinds[] = {{"scribble", [](CDrawingWnd& w) { return new CScribble(w); }},
+                        {"spiral", [](CDrawingWnd& w) { return new CSpiral(w); }},
+                        {"spiro", [](CDrawingWnd& w) { return new CSpiro(w); }}};
+  for (const Kind& k : kinds) {
+    std::unique_ptr<CScribble> p(k.make(*window));
+    p->duration = 3000;  // a loop deaf to input would draw until then
+    p->cleared = true;
+    const std::int32_t index = p->colorIndex;
+    platform::PostMessage(window->m_hWnd, kWake);
+    p->RunFrames();
+    EXPECT_EQ(p->colorIndex, index) << k.name << " drew with input waiting";
+    host::PumpMessages(1);  // take the message
   }
 }
 

@@ -46,15 +46,22 @@ int main(int argc, char** argv) {
     std::printf("could not start %s\n", command.c_str());
     return 1;
   }
-  for (int i = 0; i < 50 && foundChild == nullptr; ++i) {
+  for (int i = 0; i < 200 && foundChild == nullptr; ++i) {
     PumpFor(100);
     EnumChildWindows(host, FirstChild, 0);
   }
   if (foundChild == nullptr) {
     std::printf("child none\n");
   } else {
+    // The child is found as soon as it exists, possibly still inside its
+    // creation: wait, bounded, for it to be shown at its full size.
     RECT childRect;
     GetClientRect(foundChild, &childRect);
+    for (int i = 0; i < 200; ++i) {
+      if (IsWindowVisible(foundChild) && childRect.right == client.right && childRect.bottom == client.bottom) break;
+      PumpFor(100);
+      GetClientRect(foundChild, &childRect);
+    }
     std::printf("child %d %ldx%ld host %ldx%ld\n", IsWindowVisible(foundChild) ? 1 : 0, childRect.right,
                 childRect.bottom, client.right, client.bottom);
   }
