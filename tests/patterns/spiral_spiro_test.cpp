@@ -116,8 +116,8 @@ TEST_F(PatternFamilyTest, SpiroPensFollowLongGearChainsFrameByFrame) {
     SCOPED_TRACE(c.radii.size());
     recorder.segments.clear();
     app->random.Seed(5);
-    window.patternCount = 2;
-    CSpiro spiro(window);
+    window->patternCount = 2;
+    CSpiro spiro(*window);
     MakePlain(spiro);
     spiro.gearRadii.assign(c.radii.begin(), c.radii.end());
     spiro.armOffsets = {0.0f, static_cast<float>(c.offset)};
@@ -158,7 +158,7 @@ TEST_F(PatternFamilyTest, SpiroPensFollowLongGearChainsFrameByFrame) {
 TEST_F(PatternFamilyTest, SpiroSumsItsArmsForTheScale) {
   for (std::int32_t seed = 0; seed < 50; ++seed) {
     app->random.Seed(seed);
-    CSpiro spiro(window);
+    CSpiro spiro(*window);
     const std::vector<float>& r = spiro.gearRadii;
     double sum = 0;
     for (std::size_t i = 1; i + 1 < r.size(); ++i) sum += std::fabs(double{r[i - 1]} - r[i]);
@@ -178,7 +178,7 @@ TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
   for (const Case& c : cases) {
     recorder.segments.clear();
     app->random.Seed(4);
-    CSpiral spiral(window);
+    CSpiral spiral(*window);
     MakePlain(spiral);
     spiral.reflections = 127;  // never drawn by a spiral
     spiral.radiusStep = 0.5f;
