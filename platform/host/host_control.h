@@ -13,6 +13,14 @@
 
 namespace platform::host {
 
+// ---- Records for tests ----
+// The records below (palette animations, library use, running notices, message
+// boxes, property sheets, display-mode calls) are kept only while a test has
+// switched them on. The program itself never turns them on, so nothing it
+// does grows a list that only a test would empty.
+void RecordCalls(bool on);
+bool IsRecordingCalls();
+
 // ---- Clock ----
 // The millisecond clock follows real time unless a fake clock is set. A fake
 // clock returns its value and then advances by stepPerRead on every read.
@@ -158,7 +166,7 @@ SoftDevice* WindowDevice(WindowHandle window);
 // and invalidates the window).
 void ResizeWindow(WindowHandle window, int width, int height);
 
-// Every AnimatePalette call: palette, start, count.
+// Every AnimatePalette call while recording: palette, start, count.
 struct AnimateCall {
   GdiObject palette;
   int start;
@@ -201,7 +209,7 @@ QueueStats& Stats();
 // is empty, at most maxMessages; returns how many were dispatched.
 int PumpMessages(int maxMessages = 1000000);
 
-// Puts every control back to its initial state.
+// Puts every control back to its initial state, recording off.
 void ResetAll();
 
 }  // namespace platform::host
