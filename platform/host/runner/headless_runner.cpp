@@ -64,7 +64,7 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
 // This run's settings: the user's stored ones with the overrides on top.
 void UseRunSettings(host::MemoryProfileStore& store, const HeadlessOptions& options) {
   host::FileProfileStore file(host::DefaultProfilePath(kConfig.company, kConfig.application));
-  for (const auto& [key, value] : file.Open(kConfig)) store.Put(kConfig, key, value);
+  for (const auto& [key, value] : file.Read(kConfig)) store.Put(kConfig, key, value);
   for (const auto& [key, text] : options.settings) {
     host::ProfileStore::Value value;
     if (key == "InstallFolder") {
