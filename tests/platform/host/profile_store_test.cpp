@@ -229,6 +229,27 @@ TEST_F(FileProfileStoreTest, ReadingAloneCreatesNothing) {
   EXPECT_FALSE(fs::exists(folder));
   store.Open(config);
   EXPECT_EQ(FileText(), "[Config]\n");
+  WriteFile("[Config]\nSpeed=3\n");
+  const auto& values = store.Read(config);
+  ASSERT_EQ(values.count("speed"), 1u);
+  EXPECT_EQ(values.at("Speed").number, 3u);
+}
+
+TEST_F(FileProfileStoreTest, TextsReadWithOrWithoutQuotes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"InstallFolder=/opt/mirrowen2/", "/opt/mirrowen2/"},
+      {"InstallFolder = \"/opt/my folder/\" ", "/opt/my folder/"},
+      {"InstallFolder=\"/opt/half", "\"/opt/half"},
+      {"InstallFolder=/opt/half\"", "/opt/half\""},
+      {"InstallFolder=\"\"", ""},
+  };
+  for (const auto& [line, text] : cases) {
+    SCOPED_TRACE(line);
+    WriteFile(std::string("[Config]\n") + line + "\n");
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    EXPECT_EQ(platform::ProfileReadString(config, "InstallFolder"), text);
+  }
 }
 
 TEST(DefaultProfilePathTest, FollowsTheConfigurationFolder) {
