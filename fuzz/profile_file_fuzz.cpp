@@ -20,13 +20,15 @@ const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
 const char* const kKeys[] = {"Speed", "MinTime", "MaxTime", "ClearScreen", "MaxColors",
                              "UseShapes", "UseCurves", "Animation", "UseAnimation"};
 
-std::string& Folder() {
-  static std::string folder = [] {
+// A scratch folder of this process, removed when it ends; never destroyed
+// itself, so the removal at exit can still name it.
+const std::string& Folder() {
+  static const std::string& folder = *[] {
     std::string pattern = (fs::temp_directory_path() / "mirrowen2-profile-fuzz-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    auto* made = new std::string(pattern);
     std::atexit([] { std::error_code error; fs::remove_all(Folder(), error); });
-    return std::string(made);
+    return made;
   }();
   return folder;
 }
@@ -74,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto same = now.find(name);
     FUZZ_CHECK(same != now.end() && same->second.isText == value.isText && same->second.number == value.number &&
                same->second.text == value.text);
+  }
+
+  if (after == contents) {
+    // Only a line that already says exactly this may stay as it was.
+    FUZZ_CHECK(before.count(key) && !before.at(key).isText && before.at(key).number == number);
+    return 0;
   }
 
   // The old and the new file differ in one stretch: what went is part of a
