@@ -94,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   host::ResetAll();
+  host::RecordCalls(true);  // the checks below read what the program asked of the system
   host::MemoryProfileStore store;
   host::UseProfileStore(&store);
   host::UseFakeClock(0, 1);  // the speed measurement ends after 251 reads

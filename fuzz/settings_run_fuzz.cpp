@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t seed = static_cast<std::int32_t>(in.Word());
 
   host::ResetAll();
+  host::RecordCalls(true);  // the checks below read what the program asked of the system
   host::MemoryProfileStore store;
   host::UseProfileStore(&store);
   std::map<std::string, host::ProfileStore::Value> stored;

@@ -19,6 +19,7 @@ namespace {
 const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
 constexpr platform::WindowHandle kPreviewHost = 0x7000;
 constexpr std::uint32_t kEndStep = platform::msg::User + 1;  // ends the step in progress
+constexpr std::int32_t kBusyReadMicroseconds = 250;
 
 struct DescribeState {
   int wanted = 0;
@@ -63,7 +64,7 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
 // This run's settings: the user's stored ones with the overrides on top.
 void UseRunSettings(host::MemoryProfileStore& store, const HeadlessOptions& options) {
   host::FileProfileStore file(host::DefaultProfilePath(kConfig.company, kConfig.application));
-  for (const auto& [key, value] : file.Open(kConfig)) store.Put(kConfig, key, value);
+  for (const auto& [key, value] : file.Read(kConfig)) store.Put(kConfig, key, value);
   for (const auto& [key, text] : options.settings) {
     host::ProfileStore::Value value;
     if (key == "InstallFolder") {
@@ -83,12 +84,16 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   UseRunSettings(store, options);
   host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
                    options.height);
-  // Simulated time: waits end at once, each clock read costs a microsecond.
-  host::UseSimulatedClock(0, 1);
   if (options.seed) app.random.Seed(*options.seed);
 
   app.SetRegistryKey("Tolvane");
   app.settings = new CSettings(app);
+  // Simulated time: waits end at once, each clock read costs a microsecond. A
+  // Speed of 0 or less never waits between frames, which would then come a
+  // few microseconds apart: a simulated second would take minutes of drawing.
+  // Such a run is drawn as a fast machine would draw it, reads costing a
+  // quarter of a millisecond, so a frame (three reads) takes about one.
+  host::UseSimulatedClock(0, app.settings->GetSpeed() > 0 ? 1 : kBusyReadMicroseconds);
   app.mode = options.saverMode ? ModeSaver : ModePreview;
   describeState = {options.describe, 0};
   if (options.describe > 0) CDrawingWnd::patternCreated = DescribePattern;

@@ -10,6 +10,7 @@ class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::host::ResetAll();
+    platform::host::RecordCalls(true);
     platform::host::UseProfileStore(&profile);
     // One millisecond a read: the speed measurement ends after 251 reads.
     platform::host::UseFakeClock(0, 1);

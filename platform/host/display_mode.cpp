@@ -7,7 +7,9 @@ namespace platform {
 namespace {
 host::DisplayModeFakes fakes;
 
-void Note(const std::string& call) { fakes.calls.push_back(call); }
+void Note(const std::string& call) {
+  if (host::IsRecordingCalls()) fakes.calls.push_back(call);
+}
 }  // namespace
 
 struct DisplaySettings::Record {

@@ -187,7 +187,7 @@ bool UnrealizeObject(GdiObject palette) {
 bool AnimatePalette(GdiObject palette, int start, int count, const PaletteEntry* entries) {
   auto found = palettes.find(palette);
   if (found == palettes.end() || entries == nullptr) return false;
-  animateCalls.push_back({palette, start, count});
+  if (host::IsRecordingCalls()) animateCalls.push_back({palette, start, count});
   HostPalette& p = found->second;
   const int size = static_cast<int>(p.entries.size());
   for (int i = 0; i < count; ++i) {

@@ -13,6 +13,14 @@
 
 namespace platform::host {
 
+// ---- Records for tests ----
+// The records below (palette animations, library use, running notices, message
+// boxes, property sheets, display-mode calls) are kept only while a test has
+// switched them on. The program itself never turns them on, so nothing it
+// does grows a list that only a test would empty.
+void RecordCalls(bool on);
+bool IsRecordingCalls();
+
 // ---- Clock ----
 // The millisecond clock follows real time unless a fake clock is set. A fake
 // clock returns its value and then advances by stepPerRead on every read.
@@ -37,6 +45,11 @@ void SetFakeCounterValue(std::int64_t value);
 void UseRealCounter();
 
 // ---- Profile ----
+// Key names compare without regard to case, as the registry's do.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
 // Where profile values live: a text file (the default, under the per-user
 // configuration folder) or memory.
 class ProfileStore {
@@ -47,7 +60,7 @@ class ProfileStore {
     std::uint32_t number = 0;
     std::string text;
   };
-  using Values = std::map<std::string, Value>;
+  using Values = std::map<std::string, Value, NoCaseLess>;
   // The values of one section, creating the section, empty, when it is missing.
   virtual const Values& Open(const ProfileSection& where) = 0;
   // Creates or replaces one value; false when it could not be stored.
@@ -72,21 +85,33 @@ class MemoryProfileStore : public ProfileStore {
   std::map<std::string, Values> sections;
 };
 
-// An INI-style file: one "[Section]" heading a section, "Key=123" for numbers,
-// "Key=\"text\"" for texts.
+// An INI file, read as the Windows profile functions read theirs: "[Section]"
+// headings and "Key=Value" lines, names without regard to case, spaces around
+// "=" and at the ends of lines ignored, the first section and key of a name
+// the one that counts; "Key=123" is a number, "Key=\"text\"" a text. Reading
+// never changes the file. Opening a section creates the file, holding just
+// its heading, where there is none; a write changes or adds its one line and
+// keeps every other byte, through a symbolic link into its target. A file
+// that cannot be read, is not a regular file or is larger than kMaxBytes reads
+// as empty, is named in one warning on standard error and is never written.
 class FileProfileStore : public ProfileStore {
  public:
+  static constexpr long kMaxBytes = 64 * 1024;
   explicit FileProfileStore(std::string path);
   const Values& Open(const ProfileSection& where) override;
   bool Write(const ProfileSection& where, const std::string& key, const Value& value) override;
+  // The section's values, creating nothing.
+  const Values& Read(const ProfileSection& where);
   const std::string& Path() const { return path; }
 
  private:
-  void Load();
-  bool Save() const;
-  Values& SectionOf(const ProfileSection& where, bool& created);
+  enum class FileState { Missing, Read, Unusable };
+  FileState Load();
+  void Warn(const std::string& why);
   std::string path;
-  std::vector<std::pair<std::string, Values>> sections;
+  std::string text;  // the file as last read
+  Values values;     // of the section last asked for
+  bool warned = false;
 };
 
 // The profile file of the current user: $XDG_CONFIG_HOME (else ~/.config)
@@ -158,7 +183,7 @@ SoftDevice* WindowDevice(WindowHandle window);
 // and invalidates the window).
 void ResizeWindow(WindowHandle window, int width, int height);
 
-// Every AnimatePalette call: palette, start, count.
+// Every AnimatePalette call while recording: palette, start, count.
 struct AnimateCall {
   GdiObject palette;
   int start;
@@ -201,7 +226,7 @@ QueueStats& Stats();
 // is empty, at most maxMessages; returns how many were dispatched.
 int PumpMessages(int maxMessages = 1000000);
 
-// Puts every control back to its initial state.
+// Puts every control back to its initial state, recording off.
 void ResetAll();
 
 }  // namespace platform::host

@@ -1,4 +1,5 @@
-// System libraries on the host: fakes installed by tests, recorded as used.
+// System libraries on the host: fakes installed by tests, recorded as used
+// while a test records.
 #include "platform/host/host_control.h"
 
 namespace platform {
@@ -11,29 +12,32 @@ std::map<std::string, FakeLibrary>& Libraries() {
   static std::map<std::string, FakeLibrary> libraries;
   return libraries;
 }
+void Note(host::LibraryEvent event) {
+  if (host::IsRecordingCalls()) host::LibraryEvents().push_back(std::move(event));
+}
 }  // namespace
 
 SystemLibrary::SystemLibrary(const char* fileName) {
   auto found = Libraries().find(fileName ? fileName : "");
   std::string name = fileName ? fileName : "";
   if (found == Libraries().end()) {
-    host::LibraryEvents().push_back({name, "load-failed"});
+    Note({name, "load-failed"});
     return;
   }
   module_ = &found->second;
-  host::LibraryEvents().push_back({name, "load"});
+  Note({name, "load"});
 }
 
 SystemLibrary::~SystemLibrary() {
   if (module_ != nullptr) {
-    host::LibraryEvents().push_back({static_cast<FakeLibrary*>(module_)->fileName, "unload"});
+    Note({static_cast<FakeLibrary*>(module_)->fileName, "unload"});
   }
 }
 
 void* SystemLibrary::Find(const char* exportName) const {
   if (module_ == nullptr || exportName == nullptr) return nullptr;
   auto* library = static_cast<FakeLibrary*>(module_);
-  host::LibraryEvents().push_back({library->fileName, std::string("find ") + exportName});
+  Note({library->fileName, std::string("find ") + exportName});
   auto found = library->exports.find(exportName);
   return found == library->exports.end() ? nullptr : found->second;
 }

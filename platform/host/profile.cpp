@@ -1,16 +1,26 @@
-// The per-user profile on the host: an INI-style file, or memory for tests.
+// The per-user profile on the host: an INI file, or memory for tests.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "platform/host/host_control.h"
 
 namespace platform {
 namespace host {
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
 namespace {
 std::string SectionName(const ProfileSection& where) {
   return where.company + "\\" + where.application + "\\" + where.section;
@@ -59,6 +69,200 @@ bool MakeFolders(const std::string& filePath) {
   return true;
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The file as lines, without their "\n"; a "\r" before it stays in the line.
+struct Lines {
+  std::vector<std::string> lines;
+  bool endsWithNewline = false;
+};
+Lines SplitLines(const std::string& text) {
+  Lines out;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t newline = text.find('\n', begin);
+    if (newline == std::string::npos) {
+      out.lines.push_back(text.substr(begin));
+      return out;
+    }
+    out.lines.push_back(text.substr(begin, newline - begin));
+    begin = newline + 1;
+  }
+  out.endsWithNewline = !text.empty();
+  return out;
+}
+
+// The name of a "[Section]" line.
+std::optional<std::string_view> SectionHeading(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+// The key and the raw value of a "Key=Value" line.
+std::optional<std::pair<std::string_view, std::string_view>> KeyLine(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  std::string_view key = Trim(line.substr(0, equals));
+  if (key.empty()) return std::nullopt;
+  return std::make_pair(key, Trim(line.substr(equals + 1)));
+}
+
+ProfileStore::Value ParseValue(std::string_view raw) {
+  ProfileStore::Value value;
+  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
+    value.isText = true;
+    value.text = Unescape(std::string(raw.substr(1, raw.size() - 2)));
+  } else if (auto number = ParseNumber(std::string(raw))) {
+    value.number = *number;
+  } else {
+    value.isText = true;  // anything else is text, so it never reads as a number
+    value.text = std::string(raw);
+  }
+  return value;
+}
+
+// The values of the first section of the name; of each key its first line.
+ProfileStore::Values ValuesOf(const std::vector<std::string>& lines, const std::string& section) {
+  ProfileStore::Values values;
+  bool inside = false, seen = false;
+  for (const std::string& line : lines) {
+    if (auto heading = SectionHeading(line)) {
+      if (inside) break;
+      inside = !seen && SameName(*heading, section);
+      seen = seen || inside;
+      continue;
+    }
+    if (!inside) continue;
+    if (auto keyLine = KeyLine(line)) values.emplace(std::string(keyLine->first), ParseValue(keyLine->second));
+  }
+  return values;
+}
+
+std::string ValueLine(const std::string& key, const ProfileStore::Value& value) {
+  if (value.isText) return key + "=\"" + Escape(value.text) + "\"";
+  return key + "=" + std::to_string(static_cast<std::int32_t>(value.number));
+}
+
+// The file's text with the key's line changed, or added at the end of the
+// section (after its last value), or the section added at the end of the file.
+std::string WithValue(const std::string& text, const std::string& section, const std::string& key,
+                      const ProfileStore::Value& value) {
+  Lines file = SplitLines(text);
+  std::vector<std::string>& lines = file.lines;
+  const bool crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
+  const std::string newLine = ValueLine(key, value);
+  std::size_t heading = lines.size();
+  for (std::size_t i = 0; i < lines.size() && heading == lines.size(); ++i) {
+    if (auto name = SectionHeading(lines[i]); name && SameName(*name, section)) heading = i;
+  }
+  std::size_t insertAt = lines.size();
+  std::vector<std::string> added;
+  if (heading == lines.size()) {
+    added = {"[" + section + "]", newLine};
+  } else {
+    insertAt = heading + 1;
+    for (std::size_t i = heading + 1; i < lines.size() && !SectionHeading(lines[i]); ++i) {
+      auto keyLine = KeyLine(lines[i]);
+      if (!keyLine) continue;
+      if (SameName(keyLine->first, key)) {
+        const bool cr = !lines[i].empty() && lines[i].back() == '\r';
+        lines[i] = newLine + (cr ? "\r" : "");
+        added.clear();
+        insertAt = std::string::npos;
+        break;
+      }
+      insertAt = i + 1;
+    }
+    if (insertAt != std::string::npos) added = {newLine};
+  }
+  if (insertAt != std::string::npos) {
+    for (std::string& line : added) line += crlf ? "\r" : "";
+    if (insertAt == lines.size()) file.endsWithNewline = true;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (i + 1 < lines.size() || file.endsWithNewline) out += '\n';
+  }
+  return out;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// A new file where there is none; never over anything already there.
+bool CreateFile(const std::string& path, const std::string& bytes) {
+  if (!MakeFolders(path)) return false;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  if (close(fd) != 0 || !written) {
+    unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Puts new contents in place of an existing file, at the end of any symbolic
+// links: written beside the target and moved over it, so a failed write never
+// leaves a half-written file behind. A file without write permission is left
+// as it is.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  const std::string target = resolved;
+  std::free(resolved);
+  struct stat info;
+  if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return false;
+  const std::string temporary = target + ".tmp";
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  const mode_t mode = info.st_mode & 07777;
+  int fd = open(temporary.c_str(), flags, mode);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by a save that was interrupted: a plain file is ours to replace.
+    struct stat old;
+    if (lstat(temporary.c_str(), &old) == 0 && S_ISREG(old.st_mode) && unlink(temporary.c_str()) == 0) {
+      fd = open(temporary.c_str(), flags, mode);
+    }
+  }
+  if (fd < 0) return false;
+  bool written = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
 ProfileStore* currentStore = nullptr;
 }  // namespace
 
@@ -88,86 +292,90 @@ const ProfileStore::Values* MemoryProfileStore::Section(const ProfileSection& wh
 
 FileProfileStore::FileProfileStore(std::string filePath) : path(std::move(filePath)) {}
 
-// The file's layout: "[Section]" where the section is the last part of the key.
-void FileProfileStore::Load() {
-  sections.clear();
-  std::ifstream in(path);
-  std::string line;
-  std::map<std::string, Value>* section = nullptr;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      sections.emplace_back(line.substr(1, line.size() - 2), std::map<std::string, Value>{});
-      section = &sections.back().second;
-      continue;
-    }
-    auto equals = line.find('=');
-    if (section == nullptr || equals == std::string::npos) continue;
-    std::string key = line.substr(0, equals);
-    std::string raw = line.substr(equals + 1);
-    Value value;
-    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
-      value.isText = true;
-      value.text = Unescape(raw.substr(1, raw.size() - 2));
-    } else if (auto number = ParseNumber(raw)) {
-      value.number = *number;
-    } else {
-      value.isText = true;  // anything else is text, so it never reads as a number
-      value.text = raw;
-    }
-    (*section)[key] = value;
-  }
+void FileProfileStore::Warn(const std::string& why) {
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "mirrowen2: the settings file %s %s; the defaults are used and the file is left as it is\n",
+               path.c_str(), why.c_str());
 }
 
-ProfileStore::Values& FileProfileStore::SectionOf(const ProfileSection& where, bool& created) {
-  Load();
-  created = false;
-  for (auto& [name, values] : sections) {
-    if (name == where.section) return values;
+// Reads the whole file, or says why it must be left alone. A FIFO, a device
+// or a file of any size is never opened for reading, so nothing here blocks or
+// reads without end.
+FileProfileStore::FileState FileProfileStore::Load() {
+  text.clear();
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      struct stat link;
+      if (lstat(path.c_str(), &link) == 0) {
+        Warn("is a symbolic link to nothing");
+        return FileState::Unusable;
+      }
+      return FileState::Missing;
+    }
+    Warn(std::string("cannot be read (") + std::strerror(errno) + ")");
+    return FileState::Unusable;
   }
-  created = true;
-  sections.emplace_back(where.section, Values{});
-  return sections.back().second;
+  if (!S_ISREG(info.st_mode)) {
+    Warn("is not a regular file");
+    return FileState::Unusable;
+  }
+  if (info.st_size > kMaxBytes) {
+    Warn("is larger than 64 KiB");
+    return FileState::Unusable;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Warn(std::string("cannot be read (") + std::strerror(errno) + ")");
+    return FileState::Unusable;
+  }
+  // What was opened may have been swapped in after the check.
+  bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::string bytes;
+  char buffer[8192];
+  while (usable) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) usable = false;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (static_cast<long>(bytes.size()) > kMaxBytes) {
+      close(fd);
+      Warn("is larger than 64 KiB");
+      return FileState::Unusable;
+    }
+  }
+  close(fd);
+  if (!usable) {
+    Warn("cannot be read");
+    return FileState::Unusable;
+  }
+  text = std::move(bytes);
+  return FileState::Read;
+}
+
+const ProfileStore::Values& FileProfileStore::Read(const ProfileSection& where) {
+  Load();
+  values = ValuesOf(SplitLines(text).lines, where.section);
+  return values;
 }
 
 const ProfileStore::Values& FileProfileStore::Open(const ProfileSection& where) {
-  bool created = false;
-  Values& values = SectionOf(where, created);
-  if (created) Save();  // opening a section creates it, empty
+  // Opening a section creates it where there is no file yet, as opening the
+  // registry key does on Windows; an existing file is only read.
+  if (Load() == FileState::Missing) CreateFile(path, "[" + where.section + "]\n");
+  values = ValuesOf(SplitLines(text).lines, where.section);
   return values;
 }
 
 bool FileProfileStore::Write(const ProfileSection& where, const std::string& key, const Value& value) {
-  bool created = false;
-  SectionOf(where, created)[key] = value;
-  return Save();
-}
-
-bool FileProfileStore::Save() const {
-  if (!MakeFolders(path)) return false;
-  // Written beside the old file and moved over it, so a failed write never
-  // leaves a half-written profile behind.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const auto& [name, values] : sections) {
-      out << '[' << name << "]\n";
-      for (const auto& [key, value] : values) {
-        if (value.isText) {
-          out << key << "=\"" << Escape(value.text) << "\"\n";
-        } else {
-          out << key << '=' << static_cast<std::int32_t>(value.number) << '\n';
-        }
-      }
-    }
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
+  switch (Load()) {
+    case FileState::Unusable: return false;
+    case FileState::Missing: return CreateFile(path, "[" + where.section + "]\n" + ValueLine(key, value) + "\n");
+    case FileState::Read: break;
   }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  return ReplaceFile(path, WithValue(text, where.section, key, value));
 }
 
 std::string DefaultProfilePath(const std::string& company, const std::string& application) {

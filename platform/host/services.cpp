@@ -23,6 +23,7 @@ std::vector<bool> notices;
 std::function<bool(const std::string&)> shellOpener;
 std::vector<host::MessageBoxRecord> messageBoxes;
 std::vector<PropertySheetDesc> propertySheets;
+bool recordingCalls = false;
 
 // Starts the desktop's opener without a shell, the path as its only argument,
 // and does not wait for it: a child starts it and ends at once, so the opener
@@ -77,23 +78,27 @@ std::optional<std::string> ReadOwnVersionString(const std::string& valuePath) {
 
 std::int32_t GetPlatformId() { return platformId; }
 
-void NotifyScreenSaverRunning(bool running) { notices.push_back(running); }
+void NotifyScreenSaverRunning(bool running) {
+  if (host::IsRecordingCalls()) notices.push_back(running);
+}
 
 void EnableDialog3dLook() {}
 
 void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                     MessageIcon icon) {
-  messageBoxes.push_back({owner, text, caption, icon});
+  if (host::IsRecordingCalls()) messageBoxes.push_back({owner, text, caption, icon});
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 bool RunPropertySheet(const PropertySheetDesc& sheet) {
   // The host has no property sheet; the pages' rules are driven without one.
-  propertySheets.push_back(sheet);
+  if (host::IsRecordingCalls()) propertySheets.push_back(sheet);
   return false;
 }
 
 namespace host {
+void RecordCalls(bool on) { recordingCalls = on; }
+bool IsRecordingCalls() { return recordingCalls; }
 void SetPlatformId(std::int32_t id) { platformId = id; }
 void SetArguments(std::vector<std::string> args) { arguments = std::move(args); }
 std::vector<bool>& ScreenSaverNotices() { return notices; }
@@ -103,6 +108,7 @@ std::vector<PropertySheetDesc>& PropertySheets() { return propertySheets; }
 
 void ResetWindows();
 void ResetAll() {
+  RecordCalls(false);
   UseRealClock();
   SetFakeCalendarSeconds(std::nullopt);
   UseRealCounter();

@@ -1,6 +1,8 @@
 // A simulated day of the full drawing schedule at a small size, on each kind
 // of display: every kind of pattern, palette builds, clears and trails, with
-// the heap in use as flat at the end of the day as after its first hour.
+// the heap in use as flat at the end of the day as after its first hour. The
+// first hour is recorded; the rest of the day runs as the shipped program
+// does, with no record kept.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -97,8 +99,8 @@ class LongRunTest : public HostTest, public ::testing::WithParamInterface<Displa
     std::vector<platform::PaletteEntry>().swap(lastPalette);
     HostTest::TearDown();
   }
-  // The recorders of the host grow with every call; they are the test's, not
-  // the program's, and are emptied at every sample.
+  // The recorders of the host grow with every call while they record; they
+  // are the test's, not the program's.
   static void EmptyRecorders() {
     std::vector<host::AnimateCall>().swap(host::AnimatePaletteCalls());
     std::vector<host::LibraryEvent>().swap(host::LibraryEvents());
@@ -157,6 +159,7 @@ TEST_P(LongRunTest, ADayOfTheFullScheduleKeepsMemoryFlat) {
       ASSERT_EQ(host::Stats().drawsOnReleasedDc, 0u);
       EmptyRecorders();
       if (hour == 1) {
+        host::RecordCalls(false);
         heapAfterFirstHour = HeapInUse();
         residentAfterFirstHour = ResidentKiB();
       }
@@ -180,6 +183,9 @@ TEST_P(LongRunTest, ADayOfTheFullScheduleKeepsMemoryFlat) {
     EXPECT_GT(day.trails, 0u);
     EXPECT_EQ(day.cycles > 0, c.animation);
     EXPECT_LE(heapAtTheEnd, heapAfterFirstHour + kHeapGrowthAllowed);
+    // Colours cycled all day, and nothing was kept of it once recording was off.
+    EXPECT_TRUE(host::AnimatePaletteCalls().empty());
+    EXPECT_TRUE(host::DisplayModes().calls.empty());
 
     // The day ends as a run does: a key, no password library, the window closes.
     platform::SendMessage(handle, platform::msg::KeyDown, 0x20, 0);

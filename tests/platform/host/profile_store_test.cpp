@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <algorithm>
+#include <functional>
 
 #include "host_fixture.h"
 
@@ -93,6 +96,160 @@ TEST_F(FileProfileStoreTest, AnUnwritableFolderFailsTheWriteQuietly) {
   host::UseProfileStore(&store);
   EXPECT_FALSE(platform::ProfileWriteInt(config, "Speed", 9));
   EXPECT_EQ(FileText(), "[Config]\nSpeed=3\n");
+}
+
+TEST_F(FileProfileStoreTest, ReadsAsTheWindowsProfileFunctionsDo) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> speed;
+  };
+  const Case cases[] = {
+      {"[Config]\nSpeed=20\n", 20u},
+      {"[config]\nspeed=20\n", 20u},                  // names without regard to case
+      {"[CONFIG]\nSPEED=20", 20u},
+      {"  [ Config ]  \n  Speed   =   20   \n", 20u},  // spaces around names and values
+      {"[Config]\r\nSpeed=20\r\n", 20u},
+      {"[Config]\n\tSpeed\t=\t20\t\n", 20u},
+      {"[Config]\nSpeed=20\nSpeed=30\n", 20u},        // the first line of a key counts
+      {"[Other]\nSpeed=1\n[Config]\nSpeed=20\n[More]\nSpeed=2\n", 20u},
+      {"Speed=20\n", std::nullopt},                   // no section heading
+      {"[Other]\nSpeed=20\n", std::nullopt},
+      {"; [Config]\nSpeed=20\n", std::nullopt},
+      {"[Config]\n;Speed=20\n#Speed=21\n", std::nullopt},
+      {"[Config]\nSpeed\n", std::nullopt},
+      {"[Config]\nSpeed=\"20\"\n", std::nullopt},     // a text, not a number
+      {"[Config]\nSpeed=2 0\n", std::nullopt},
+      {"[Config\nSpeed=20\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(c.text);
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), c.speed);
+    EXPECT_EQ(FileText(), c.text) << "reading never rewrites the file";
+  }
+}
+
+TEST_F(FileProfileStoreTest, ASaveChangesItsOwnLinesAndKeepsEveryOther) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* after;  // with Speed=5, then MinTime=7, written
+  };
+  const Case cases[] = {
+      {"hand-edited", "; mine\n[Other]\nSpeed=1\n\n[config]\n# note\n  speed = 20  \nFoo=bar\n\n[Last]\nk=v",
+       "; mine\n[Other]\nSpeed=1\n\n[config]\n# note\nSpeed=5\nFoo=bar\nMinTime=7\n\n[Last]\nk=v"},
+      {"CR LF", "[Config]\r\nMaxTime=9\r\n; end\r\n", "[Config]\r\nMaxTime=9\r\nSpeed=5\r\nMinTime=7\r\n; end\r\n"},
+      {"no heading", "Speed=20", "Speed=20\n[Config]\nSpeed=5\nMinTime=7\n"},
+      {"heading only", "[Config]\n", "[Config]\nSpeed=5\nMinTime=7\n"},
+      {"twice", "[Config]\nSpeed=1\n[Config]\nSpeed=2\n", "[Config]\nSpeed=5\nMinTime=7\n[Config]\nSpeed=2\n"},
+      {"junk", "\x01\xff==\n[Config]\n]]\nSpeed=x\n", "\x01\xff==\n[Config]\n]]\nSpeed=5\nMinTime=7\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.before);
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    EXPECT_TRUE(platform::ProfileWriteInt(config, "Speed", 5));
+    EXPECT_TRUE(platform::ProfileWriteInt(config, "MinTime", 7));
+    EXPECT_EQ(FileText(), c.after);
+    EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), 5u);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+  }
+}
+
+TEST_F(FileProfileStoreTest, ASaveThroughALinkWritesItsTarget) {
+  fs::create_directories(folder / "real");
+  const fs::path target = folder / "real" / "settings.ini";
+  std::ofstream(target) << "; shared\n[Config]\nSpeed=3\n";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_directories(fs::path(path).parent_path());
+  fs::create_symlink(target, path);
+  host::FileProfileStore store(path);
+  host::UseProfileStore(&store);
+  EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), 3u);
+  EXPECT_TRUE(platform::ProfileWriteInt(config, "Speed", 8));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), target);
+  EXPECT_EQ(FileText(), "; shared\n[Config]\nSpeed=8\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator()), 1);
+}
+
+// A file that cannot be used reads as the defaults and is never written; a
+// read-only one reads as it is and is not replaced.
+TEST_F(FileProfileStoreTest, FilesThatCannotBeUsedAreLeftAlone) {
+  const std::string big = "[Config]\nSpeed=2\n" + std::string(host::FileProfileStore::kMaxBytes, ';') + "\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::optional<std::uint32_t> speed;
+  };
+  const Case cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, std::nullopt},
+      {"directory", [](const std::string& p) { fs::create_directories(p); }, std::nullopt},
+      {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, std::nullopt},
+      {"link to nothing", [this](const std::string& p) { fs::create_symlink(folder / "none", p); }, std::nullopt},
+      {"larger than 64 KiB", [&big](const std::string& p) { std::ofstream(p) << big; }, std::nullopt},
+      {"read-only",
+       [](const std::string& p) {
+         std::ofstream(p) << "[Config]\nSpeed=3\n";
+         fs::permissions(p, fs::perms::owner_read);
+       },
+       3u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    const auto listing = [this] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const auto before = listing();
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), c.speed);
+    EXPECT_FALSE(platform::ProfileWriteInt(config, "Speed", 9));
+    EXPECT_EQ(listing(), before) << "nothing made or removed, no temporary file left";
+    if (c.speed) EXPECT_EQ(FileText(), "[Config]\nSpeed=3\n");
+    fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    if (fs::is_regular_file(path)) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+TEST_F(FileProfileStoreTest, ReadingAloneCreatesNothing) {
+  host::FileProfileStore store(path);
+  EXPECT_TRUE(store.Read(config).empty());
+  EXPECT_FALSE(fs::exists(folder));
+  store.Open(config);
+  EXPECT_EQ(FileText(), "[Config]\n");
+  WriteFile("[Config]\nSpeed=3\n");
+  const auto& values = store.Read(config);
+  ASSERT_EQ(values.count("speed"), 1u);
+  EXPECT_EQ(values.at("Speed").number, 3u);
+}
+
+TEST_F(FileProfileStoreTest, TextsReadWithOrWithoutQuotes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"InstallFolder=/opt/mirrowen2/", "/opt/mirrowen2/"},
+      {"InstallFolder = \"/opt/my folder/\" ", "/opt/my folder/"},
+      {"InstallFolder=\"/opt/half", "\"/opt/half"},
+      {"InstallFolder=/opt/half\"", "/opt/half\""},
+      {"InstallFolder=\"\"", ""},
+  };
+  for (const auto& [line, text] : cases) {
+    SCOPED_TRACE(line);
+    WriteFile(std::string("[Config]\n") + line + "\n");
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    EXPECT_EQ(platform::ProfileReadString(config, "InstallFolder"), text);
+  }
 }
 
 TEST(DefaultProfilePathTest, FollowsTheConfigurationFolder) {
