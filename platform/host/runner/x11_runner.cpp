@@ -33,6 +33,7 @@ int RunOnX11(CSaverApp& app, const X11Options& options) {
 
   app.SetRegistryKey("Tolvane");
   app.settings = new CSettings(app);
+  ApplySettingOverrides(*app.settings, options.settings);
   const platform::Rect area{0, 0, screen.Width(), screen.Height()};
   bool created = false;
   if (options.mode == X11Options::Mode::FullScreen) {
