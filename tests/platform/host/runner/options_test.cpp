@@ -196,6 +196,32 @@ TEST(HeadlessOptionsTest, TakesTheSettingOptionsBesideSet) {
                                          {"InstallFolder", "x/"}}));
 }
 
+TEST(HeadlessOptionsTest, ReadsThePictureOptions) {
+  EXPECT_FALSE(WantsHeadless({"--root", "--speed", "3"}));
+  EXPECT_TRUE(WantsHeadless({"--speed", "3", "--describe", "2"}));
+  EXPECT_TRUE(WantsHeadless({"--render", "a.png"}));
+  auto options = ParseHeadless({"--describe", "2", "--ms", "0", "--depth", "8", "--mode", "preview", "--size",
+                                "320x200", "--seed", "-7"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->milliseconds, 0);
+  EXPECT_EQ(options->depth, 8);
+  EXPECT_FALSE(options->saverMode);
+  EXPECT_EQ(options->width, 320);
+  EXPECT_EQ(options->height, 200);
+  EXPECT_EQ(options->seed, -7);
+  auto defaults = ParseHeadless({"--describe", "1"});
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->milliseconds, 20000);
+  EXPECT_EQ(defaults->depth, 32);
+  EXPECT_TRUE(defaults->saverMode);
+  EXPECT_EQ(defaults->width, 800);
+  EXPECT_EQ(defaults->height, 600);
+  EXPECT_FALSE(defaults->seed);
+  EXPECT_FALSE(ParseHeadless({"--describe", "1", "--ms", "-1"}));
+  EXPECT_FALSE(ParseHeadless({"--describe", "1", "--depth", "16"}));
+  EXPECT_FALSE(ParseHeadless({"--describe", "0"}));
+}
+
 TEST(HeadlessOptionsTest, RefusesMistakesWhileReadingTheOptions) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const struct {
