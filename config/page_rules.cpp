@@ -1,33 +1,33 @@
 #include "config/page_rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "settings/settings.h"
+#include "settings/settings_table.h"
 #include "resources/resource.h"
 
 namespace {
 constexpr std::int32_t kPlatformNt = 2;
 
-const SliderRule kGeneralSliders[] = {
-    {IDC_SPEED, 0, 100, CSettings::DefaultSpeed(), &CSettings::GetSpeed, &CSettings::SetSpeed,
-     "Slide to the right slow to down the drawing speed"},
-    {IDC_MIN_TIME, 0, 300, CSettings::DefaultTime(), &CSettings::GetMinTime, &CSettings::SetMinTime,
-     "Sets the minimum time a particular shape is drawn, up to 5 minutes"},
-    {IDC_MAX_TIME, 0, 300, CSettings::DefaultTime(), &CSettings::GetMaxTime, &CSettings::SetMaxTime,
-     "Sets the maximum time a particular shape is drawn, up to 5 minutes"},
-    {IDC_MAX_COLORS, -10, 10, CSettings::DefaultMaxColors(), &CSettings::GetMaxColors, &CSettings::SetMaxColors,
-     "Controls how many colors used to draw a shape"},
-    {IDC_CLEAR_SCREEN, 0, 100, CSettings::DefaultClearScreen(), &CSettings::GetClearScreen,
-     &CSettings::SetClearScreen, "Controls how often the screen is cleared"},
-    {IDC_USE_SHAPES, 0, 100, CSettings::DefaultUsage(), &CSettings::GetUseShapes, &CSettings::SetUseShapes,
-     "How often to use triangles, squares etc"},
-    {IDC_USE_CURVES, 0, 100, CSettings::DefaultUsage(), &CSettings::GetUseCurves, &CSettings::SetUseCurves,
-     "How often to use curved lines rather than straight"},
+// A slider over a setting: range, default and accessors from the settings table.
+constexpr SliderRule Slider(int controlId, std::string_view key, const char* toolTip) {
+  const SettingRow& row = SettingFor(key);
+  return {controlId, row.minimum, row.maximum, row.defaultValue, row.get, row.set, toolTip};
+}
+
+constexpr SliderRule kGeneralSliders[] = {
+    Slider(IDC_SPEED, "Speed", "Slide to the right slow to down the drawing speed"),
+    Slider(IDC_MIN_TIME, "MinTime", "Sets the minimum time a particular shape is drawn, up to 5 minutes"),
+    Slider(IDC_MAX_TIME, "MaxTime", "Sets the maximum time a particular shape is drawn, up to 5 minutes"),
+    Slider(IDC_MAX_COLORS, "MaxColors", "Controls how many colors used to draw a shape"),
+    Slider(IDC_CLEAR_SCREEN, "ClearScreen", "Controls how often the screen is cleared"),
+    Slider(IDC_USE_SHAPES, "UseShapes", "How often to use triangles, squares etc"),
+    Slider(IDC_USE_CURVES, "UseCurves", "How often to use curved lines rather than straight"),
 };
 
-const SliderRule kAnimationSlider = {IDC_ANIMATION, 0, 100, CSettings::DefaultAnimation(), &CSettings::GetAnimation,
-                                     &CSettings::SetAnimation,
-                                     "Slide completely to the left to turn animation off"};
+constexpr SliderRule kAnimationSlider =
+    Slider(IDC_ANIMATION, "Animation", "Slide completely to the left to turn animation off");
 }  // namespace
 
 const char kDirectXDownloadAddress[] = "https://www.microsoft.com/en-us/download/details.aspx?id=35";

@@ -17,6 +17,7 @@
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
+#include "settings/settings_table.h"
 #include "engine/pattern.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/host/host_control.h"
@@ -28,8 +29,6 @@ namespace host = platform::host;
 
 namespace {
 const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
-const char* const kKeys[] = {"InstallFolder", "UseAnimation", "Speed",     "MinTime",   "MaxTime",
-                             "ClearScreen",   "MaxColors",    "UseShapes", "UseCurves", "Animation"};
 constexpr platform::WindowHandle kPreviewHost = 0x7000;
 constexpr std::uint32_t kWake = platform::msg::User + 1;
 // Once a message waits, a paint gives the thread back within this many
@@ -109,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::MemoryProfileStore store;
   host::UseProfileStore(&store);
   std::map<std::string, host::ProfileStore::Value> stored;
-  for (const char* key : kKeys) {
+  for (const SettingRow& row : SettingRows()) {
+    const char* key = row.key;
     const std::uint8_t type = in.Byte() % 3;
     if (type == 0) continue;
     host::ProfileStore::Value value;

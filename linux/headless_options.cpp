@@ -1,8 +1,13 @@
 #include "linux/headless_options.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+
+#include "settings/settings_table.h"
 
 namespace {
 bool ReadInt(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
@@ -15,14 +20,30 @@ bool ReadInt(const std::string& text, std::int64_t low, std::int64_t high, std::
   return true;
 }
 
-const char* const kSettingKeys[] = {"Speed",     "MinTime",   "MaxTime",   "ClearScreen",  "MaxColors",
-                                    "UseShapes", "UseCurves", "Animation", "UseAnimation", "InstallFolder"};
-
-bool IsSettingKey(const std::string& key) {
-  for (const char* known : kSettingKeys) {
-    if (key == known) return true;
+// The folder a picture goes to must exist and take a new file, and the path
+// must not be a folder, before a long run is spent on it.
+bool CanWritePicture(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(path);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    error = "cannot write " + path + ": the folder " + folder.string() + " does not exist";
+    return false;
   }
-  return false;
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot write " + path + ": the folder " + folder.string() + " is not writable";
+    return false;
+  }
+  if (fs::is_directory(file, ec)) {
+    error = "cannot write " + path + ": it is a folder";
+    return false;
+  }
+  if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0) {
+    error = "cannot write " + path + ": the file is not writable";
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -37,8 +58,28 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::strin
   HeadlessOptions options;
   constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+  static const char* const kValueOptions[] = {"--render", "--ms", "--seed", "--describe", "--depth",
+                                              "--mode",   "--size", "--set"};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    std::vector<SettingOverride> overrides;
+    switch (ReadSettingOption(arguments, i, overrides, error)) {
+      case OptionRead::Refused: return std::nullopt;
+      case OptionRead::Read:
+        // The same road as --set, with the value held as the page holds it.
+        for (const SettingOverride& o : overrides) {
+          options.settings.emplace_back(o.row->key,
+                                        o.row->kind == SettingKind::Text ? o.text : std::to_string(o.number));
+        }
+        continue;
+      case OptionRead::NotMine: break;
+    }
+    bool known = false;
+    for (const char* name : kValueOptions) known = known || option == name;
+    if (!known) {
+      error = "unknown option " + option + " (mirrowen2 --help lists the options)";
+      return std::nullopt;
+    }
     if (i + 1 >= arguments.size()) {
       error = "option " + option + " needs a value";
       return std::nullopt;
@@ -60,9 +101,10 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::strin
     } else if (option == "--size") {
       auto x = value.find('x');
       std::int64_t w = 0, h = 0;
-      if (x == std::string::npos || !ReadInt(value.substr(0, x), 0, 16384, w) ||
-          !ReadInt(value.substr(x + 1), 0, 16384, h)) {
-        error = "--size takes WIDTHxHEIGHT, each 0 to 16384";
+      // A side of 0 makes no picture worth a run.
+      if (x == std::string::npos || !ReadInt(value.substr(0, x), 1, 16384, w) ||
+          !ReadInt(value.substr(x + 1), 1, 16384, h)) {
+        error = "--size takes WIDTHxHEIGHT, each 1 to 16384";
         return std::nullopt;
       }
       options.width = static_cast<int>(w);
@@ -70,18 +112,19 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::strin
     } else if (option == "--set") {
       auto equals = value.find('=');
       std::string key = value.substr(0, equals);
-      if (equals == std::string::npos || !IsSettingKey(key)) {
+      const SettingRow* row = equals == std::string::npos ? nullptr : FindSetting(key);
+      if (row == nullptr) {
         error = "--set takes Key=Value with a settings key such as Speed=20";
         return std::nullopt;
       }
       std::string setting = value.substr(equals + 1);
-      if (key != "InstallFolder" && !ReadInt(setting, kInt32Min, 0xFFFFFFFFLL, number)) {
+      if (row->kind != SettingKind::Text && !ReadInt(setting, kInt32Min, 0xFFFFFFFFLL, number)) {
         error = "--set " + key + " takes a 32-bit number";
         return std::nullopt;
       }
       options.settings.emplace_back(key, setting);
     } else {
-      error = "unknown option or bad value: " + option + " " + value;
+      error = "bad value for " + option + ": " + value;
       return std::nullopt;
     }
   }
@@ -89,5 +132,6 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::strin
     error = "give --render FILE.png or --describe K";
     return std::nullopt;
   }
+  if (!options.renderPath.empty() && !CanWritePicture(options.renderPath, error)) return std::nullopt;
   return options;
 }

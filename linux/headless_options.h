@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "linux/setting_options.h"
+
 struct HeadlessOptions {
   std::string renderPath;              // --render FILE.png
   std::int32_t milliseconds = 20000;   // --ms T
@@ -15,7 +17,8 @@ struct HeadlessOptions {
   int height = 600;
   int depth = 32;                      // --depth 8|32
   bool saverMode = true;               // --mode saver|preview
-  std::vector<std::pair<std::string, std::string>> settings;  // --set Key=Value
+  // --set Key=Value and the setting options (--speed N ...), in the order given
+  std::vector<std::pair<std::string, std::string>> settings;
   int describe = 0;                    // --describe K
 };
 

@@ -11,35 +11,6 @@
 
 namespace host = platform::host;
 
-std::optional<X11Options> ParseX11Options(const std::vector<std::string>& arguments,
-                                          const std::optional<std::string>& hackWindow, std::string& error) {
-  X11Options options;
-  if (hackWindow && !hackWindow->empty()) {
-    options.mode = X11Options::Mode::ExistingWindow;
-    options.windowId = host::ParseWindowId(*hackWindow);
-  }
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "-s" || a == "--fullscreen") {
-      options.mode = X11Options::Mode::FullScreen;
-    } else if (a == "--root" || a == "-root") {
-      options.mode = X11Options::Mode::Root;
-    } else if ((a == "--window-id" || a == "-window-id") && i + 1 < arguments.size()) {
-      options.mode = X11Options::Mode::ExistingWindow;
-      options.windowId = host::ParseWindowId(arguments[++i]);
-    } else {
-      error = "unknown option " + a +
-              " (use -s, --root, --window-id ID, or --render FILE.png / --describe K without a display)";
-      return std::nullopt;
-    }
-  }
-  if (options.mode == X11Options::Mode::ExistingWindow && options.windowId == 0) {
-    error = "the window id must be a number, in hex (0x...) or decimal";
-    return std::nullopt;
-  }
-  return options;
-}
-
 int RunOnX11(CSaverApp& app, const X11Options& options) {
   host::X11Screen screen;
   if (!screen.Ok()) {
@@ -62,6 +33,7 @@ int RunOnX11(CSaverApp& app, const X11Options& options) {
 
   app.SetRegistryKey("Tolvane");
   app.settings = new CSettings(app);
+  ApplySettingOverrides(*app.settings, options.settings);
   const platform::Rect area{0, 0, screen.Width(), screen.Height()};
   bool created = false;
   if (options.mode == X11Options::Mode::FullScreen) {

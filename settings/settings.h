@@ -13,6 +13,8 @@ class CSettings {
   explicit CSettings(CWinApp& app);
 
   bool GetUseAnimation() const { return useAnimation; }
+  // UseAnimation as the profile holds it: 1 or 0 out, anything but 0 is on in.
+  std::int32_t GetUseAnimationValue() const { return useAnimation ? 1 : 0; }
   std::int32_t GetSpeed() const { return speed; }
   std::int32_t GetMinTime() const { return minTime; }
   std::int32_t GetMaxTime() const { return maxTime; }
@@ -24,6 +26,7 @@ class CSettings {
   const std::string& GetInstallFolder() const { return installFolder; }
 
   void SetUseAnimation(bool value) { useAnimation = value; }
+  void SetUseAnimationValue(std::int32_t value) { useAnimation = value != 0; }
   void SetSpeed(std::int32_t value) { speed = value; }
   void SetMinTime(std::int32_t value) { minTime = value; }
   void SetMaxTime(std::int32_t value) { maxTime = value; }
@@ -34,13 +37,14 @@ class CSettings {
   void SetAnimation(std::int32_t value) { animation = value; }
   void SetInstallFolder(std::string value) { installFolder = std::move(value); }
 
-  static constexpr bool DefaultUseAnimation() { return true; }
-  static constexpr std::int32_t DefaultSpeed() { return 10; }
-  static constexpr std::int32_t DefaultTime() { return 60; }  // both MinTime and MaxTime
-  static constexpr std::int32_t DefaultClearScreen() { return 25; }
-  static constexpr std::int32_t DefaultMaxColors() { return 1; }
-  static constexpr std::int32_t DefaultUsage() { return 50; }  // both UseShapes and UseCurves
-  static constexpr std::int32_t DefaultAnimation() { return 100; }
+  // The defaults of the settings table (app/settings_table.h).
+  static bool DefaultUseAnimation();
+  static std::int32_t DefaultSpeed();
+  static std::int32_t DefaultTime();  // both MinTime and MaxTime
+  static std::int32_t DefaultClearScreen();
+  static std::int32_t DefaultMaxColors();
+  static std::int32_t DefaultUsage();  // both UseShapes and UseCurves
+  static std::int32_t DefaultAnimation();
 
   // Writes the seven keys of the General page, first raising maxTime to minTime.
   void SaveGeneral();

@@ -63,16 +63,6 @@ struct X11Screen::State {
   std::function<void()> onResize;
 };
 
-unsigned long ParseWindowId(const std::string& text) {
-  if (text.empty()) return 0;
-  errno = 0;
-  char* end = nullptr;
-  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  unsigned long value = std::strtoul(text.c_str(), &end, hex ? 16 : 10);
-  if (errno != 0 || end != text.c_str() + text.size() || (!hex && text[0] == '-')) return 0;
-  return value;
-}
-
 X11Screen::X11Screen() : state(std::make_unique<State>()) {
   state->display = XOpenDisplay(nullptr);
   if (state->display == nullptr) return;

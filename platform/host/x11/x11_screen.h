@@ -54,7 +54,4 @@ class X11Screen {
   void FreeImage();
 };
 
-// Reads a window id given in hex ("0x…") or decimal; 0 when it is neither.
-unsigned long ParseWindowId(const std::string& text);
-
 }  // namespace platform::host

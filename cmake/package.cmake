@@ -1,0 +1,49 @@
+# The Linux program as a Debian package, built by CPack (scripts/package):
+# the stripped hack in XScreenSaver's hack folder, its description for the
+# settings dialog, a manual page in section 6, a screen-saver desktop entry as
+# the other hacks ship, and the copyright and changelog files.
+include(GNUInstallDirs)
+
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(MIRROWEN2_PACKAGE_FILES "${CMAKE_BINARY_DIR}/package")
+file(MAKE_DIRECTORY "${MIRROWEN2_PACKAGE_FILES}")
+configure_file(resources/linux/mirrowen2.6.in "${MIRROWEN2_PACKAGE_FILES}/mirrowen2.6" @ONLY)
+configure_file(resources/linux/changelog "${MIRROWEN2_PACKAGE_FILES}/changelog" @ONLY)
+configure_file(resources/linux/mirrowen2.desktop.in "${MIRROWEN2_PACKAGE_FILES}/mirrowen2.desktop" @ONLY)
+# Compressed without a name or a time in the header, so the package is the same each build.
+foreach(page mirrowen2.6 changelog)
+  add_custom_command(OUTPUT "${MIRROWEN2_PACKAGE_FILES}/${page}.gz"
+    COMMAND "${GZIP_PROGRAM}" -9nfk "${MIRROWEN2_PACKAGE_FILES}/${page}"
+    DEPENDS "${MIRROWEN2_PACKAGE_FILES}/${page}")
+  list(APPEND MIRROWEN2_COMPRESSED "${MIRROWEN2_PACKAGE_FILES}/${page}.gz")
+endforeach()
+add_custom_target(mirrowen2_package_files ALL DEPENDS ${MIRROWEN2_COMPRESSED})
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(FILES "${MIRROWEN2_PACKAGE_FILES}/mirrowen2.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${MIRROWEN2_PACKAGE_FILES}/mirrowen2.desktop" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/applications/screensavers")
+install(FILES resources/linux/copyright "${MIRROWEN2_PACKAGE_FILES}/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/mirrowen2")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mirrowen2)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Tolvane")
+set(CPACK_PACKAGE_CONTACT "Tolvane <mirrowen@tolvane.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "kaleidoscopic line-art screen saver for XScreenSaver")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Mirrowen2 fills the screen with kaleidoscopic line art: a wandering segment,
+curve, polygon, spiral or spirograph, repeated by rotation, mirrors and
+mirrored tiles, in colours from a random palette of smooth ramps that cycle
+as the picture grows. It runs as an XScreenSaver hack, in a window, full
+screen, or draws pictures without a display.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_ENHANCES xscreensaver)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tolvane.example/")
+include(CPack)

@@ -1,0 +1,91 @@
+#include "linux/setting_options.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "settings/settings.h"
+#include "settings/settings_table.h"
+
+namespace {
+// A whole decimal integer: an optional "-" and digits, nothing else. Values
+// beyond 32 bits are held at the nearer end of the range as any other.
+bool ReadDecimal(const std::string& text, std::int64_t& value) {
+  std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  std::int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t{1} << 40);
+  }
+  value = text[0] == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+std::string Dashed(const SettingRow& row) { return std::string("--") + row.option; }
+}  // namespace
+
+OptionRead ReadSettingOption(const std::vector<std::string>& arguments, std::size_t& i,
+                             std::vector<SettingOverride>& overrides, std::string& error) {
+  const std::string& option = arguments[i];
+  for (const SettingRow& row : SettingRows()) {
+    if (row.kind == SettingKind::Flag) {
+      if (option == Dashed(row) || option == "--no-" + std::string(row.option)) {
+        overrides.push_back({&row, option == Dashed(row) ? 1 : 0, {}});
+        return OptionRead::Read;
+      }
+      continue;
+    }
+    if (option != Dashed(row)) continue;
+    if (i + 1 >= arguments.size()) {
+      error = "option " + option + " needs a value";
+      return OptionRead::Refused;
+    }
+    const std::string& value = arguments[++i];
+    if (row.kind == SettingKind::Text) {
+      overrides.push_back({&row, 0, value});
+      return OptionRead::Read;
+    }
+    std::int64_t number = 0;
+    if (!ReadDecimal(value, number)) {
+      error = option + " takes a whole number from " + std::to_string(row.minimum) + " to " +
+              std::to_string(row.maximum) + ", not '" + value + "'";
+      return OptionRead::Refused;
+    }
+    overrides.push_back({&row, static_cast<std::int32_t>(std::clamp<std::int64_t>(number, row.minimum, row.maximum)), {}});
+    return OptionRead::Read;
+  }
+  return OptionRead::NotMine;
+}
+
+void ApplySettingOverrides(CSettings& settings, const std::vector<SettingOverride>& overrides) {
+  for (const SettingOverride& o : overrides) {
+    if (o.row->kind == SettingKind::Text) {
+      settings.SetInstallFolder(o.text);
+    } else {
+      (settings.*o.row->set)(o.number);
+    }
+  }
+}
+
+std::string SettingOptionsUsage() {
+  std::string text;
+  char line[256];
+  for (const SettingRow& row : SettingRows()) {
+    std::string name = Dashed(row);
+    switch (row.kind) {
+      case SettingKind::Number:
+        std::snprintf(line, sizeof line, "  %-23s %s %d to %d, default %d: %s\n", (name + " N").c_str(), row.key,
+                      row.minimum, row.maximum, row.defaultValue, row.help);
+        break;
+      case SettingKind::Flag:
+        std::snprintf(line, sizeof line, "  %-23s %s on, the default: %s\n  %-23s %s off\n", name.c_str(), row.key,
+                      row.help, ("--no-" + std::string(row.option)).c_str(), row.key);
+        break;
+      case SettingKind::Text:
+        std::snprintf(line, sizeof line, "  %-23s %s: %s\n", (name + " DIR").c_str(), row.key, row.help);
+        break;
+    }
+    text += line;
+  }
+  return text;
+}
