@@ -6,9 +6,9 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/config_lib.sh"
 
 manifest=$(i686-w64-mingw32-windres -i "$SCR" -O rc 2>/dev/null | tr -d '\r')
-echo "$manifest" | grep -q '<dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true</dpiAware>' ||
+grep -q '<dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true</dpiAware>' <<<"$manifest" ||
   fail "the manifest does not declare the system's scale as the fallback"
-echo "$manifest" | grep -q '<dpiAwareness xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">PerMonitorV2</dpiAwareness>' ||
+grep -q '<dpiAwareness xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">PerMonitorV2</dpiAwareness>' <<<"$manifest" ||
   fail "the manifest does not declare per-monitor awareness"
 pass "the manifest declares per-monitor DPI awareness with the system's scale as fallback"
 

@@ -53,8 +53,8 @@ uninstall_silently() {
 # The version information of the setup program and of the saver.
 for file in "$SETUP" "$SCR"; do
   info=$(i686-w64-mingw32-windres -i "$file" -O rc 2>/dev/null | tr -d '\r')
-  echo "$info" | grep -q 'VALUE "LegalCopyright", "Copyright (c) Tolvane"' || fail "$(basename "$file") has no LegalCopyright"
-  echo "$info" | grep -q 'VALUE "ProductVersion"' || fail "$(basename "$file") has no ProductVersion"
+  grep -q 'VALUE "LegalCopyright", "Copyright (c) Tolvane"' <<<"$info" || fail "$(basename "$file") has no LegalCopyright"
+  grep -q 'VALUE "ProductVersion"' <<<"$info" || fail "$(basename "$file") has no ProductVersion"
 done
 pass "the setup program and the saver carry their version and copyright"
 
