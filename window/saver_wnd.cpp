@@ -68,6 +68,7 @@ void CSaverWnd::CoverOtherMonitors() {
 }
 
 bool CSaverWnd::GroupMessageWaiting() {
+  if (m_hWnd == 0) return true;  // the window is gone: every frame ends
   for (const auto& window : monitorWindows) {
     if (window->m_hWnd != 0 && platform::PeekMessageNoRemove(window->m_hWnd)) return true;
   }
@@ -118,7 +119,6 @@ void CSaverWnd::FrameWait(platform::WindowHandle handle, std::int32_t millisecon
     platform::WaitForMessage(handle, wait);
   }
 }
-
 
 bool CSaverWnd::ConfirmExit() {
   if (verifying != 0 || exitConfirmed != 0) return false;
