@@ -17,6 +17,7 @@ const PaletteEntry* Entry(std::uint32_t index) {
 }  // namespace
 
 void CColor::SetContext(const CColorContext* context) { currentContext = context; }
+const CColorContext* CColor::CurrentContext() { return currentContext; }
 
 void CColor::ForgetContext(const CColorContext* context) {
   if (currentContext == context) currentContext = nullptr;

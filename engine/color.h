@@ -25,6 +25,7 @@ class CColor {
 
   // The context that every conversion reads; null for none.
   static void SetContext(const CColorContext* context);
+  static const CColorContext* CurrentContext();
   // Stops reading a context that is about to go.
   static void ForgetContext(const CColorContext* context);
 

@@ -61,7 +61,7 @@ bool CPattern::IsFinished() {
   return elapsed > duration;
 }
 
-bool CPattern::KeepRunning() { return !platform::PeekMessageNoRemove(windowHandle) && stopRequested == 0; }
+bool CPattern::KeepRunning() { return !window.FrameMessageWaiting(windowHandle) && stopRequested == 0; }
 
 void CPattern::Wait(std::int32_t milliseconds) {
   if (milliseconds < 0) milliseconds = frameDelay;
@@ -70,7 +70,7 @@ void CPattern::Wait(std::int32_t milliseconds) {
   while (KeepRunning()) {
     std::int64_t left = std::int64_t{milliseconds} - Since(lastFrameTime);
     if (left <= 0) break;
-    platform::WaitForMessage(windowHandle, static_cast<std::int32_t>(std::min<std::int64_t>(left, 1 << 30)));
+    window.FrameWait(windowHandle, static_cast<std::int32_t>(std::min<std::int64_t>(left, 1 << 30)));
   }
   lastFrameTime = Now();
 }

@@ -23,6 +23,10 @@ class CPatternWindow : public CColorContext {
   virtual void SetFixedColors(std::int32_t n) = 0;
   // One colour-cycling call: a step or a skip.
   virtual void CycleColors() = 0;
+  // Whether a message waits that must end the pattern's step.
+  virtual bool FrameMessageWaiting(platform::WindowHandle handle) = 0;
+  // The wait between two frames, ended early by a message.
+  virtual void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) = 0;
 
   CRunContext& context;
   CDC* dc = nullptr;  // the device context of the client area, from creation to destruction

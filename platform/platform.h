@@ -122,14 +122,14 @@ struct Point {
 namespace msg {
 constexpr std::uint32_t Create = 0x0001, Destroy = 0x0002, Size = 0x0005, Activate = 0x0006,
                         Paint = 0x000F, Close = 0x0010, Quit = 0x0012, ActivateApp = 0x001C,
-                        SetCursor = 0x0020, NcDestroy = 0x0082, NcActivate = 0x0086, KeyDown = 0x0100,
+                        SetCursor = 0x0020, MouseActivate = 0x0021, NcDestroy = 0x0082, NcActivate = 0x0086, KeyDown = 0x0100,
                         SysKeyDown = 0x0104, SysCommand = 0x0112, MouseMove = 0x0200, LButtonDown = 0x0201,
                         RButtonDown = 0x0204, MButtonDown = 0x0207, User = 0x0400;
 }  // namespace msg
 namespace style {
 constexpr std::uint32_t Child = 0x40000000, Visible = 0x10000000, Popup = 0x80000000,
                         ClipSiblings = 0x04000000, ClipChildren = 0x02000000;
-constexpr std::uint32_t ExTopmost = 0x00000008;
+constexpr std::uint32_t ExTopmost = 0x00000008, ExNoActivate = 0x08000000;
 constexpr std::uint32_t ClassHRedraw = 0x0002, ClassVRedraw = 0x0001;
 }  // namespace style
 
@@ -173,6 +173,17 @@ WindowHandle GetForegroundWindow();
 void PostQuitMessage(int exitCode);
 // Runs the thread's message loop until the quit message; returns its exit code.
 int RunMessageLoop();
+
+// ---- Monitors ------------------------------------------------------------------------------
+// One monitor of the desktop, in desktop coordinates: the primary monitor's
+// top left corner is (0, 0), others may lie at negative coordinates.
+struct MonitorArea {
+  Rect rect;
+  bool primary = false;
+};
+// Every monitor the system reports, the primary among them; empty when the
+// system cannot tell (then there is the primary screen alone).
+std::vector<MonitorArea> EnumerateMonitors();
 
 // ---- Device contexts and palettes ---------------------------------------------------------
 using DcHandle = std::uintptr_t;

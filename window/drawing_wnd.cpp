@@ -13,7 +13,8 @@ CDrawingWnd::CDrawingWnd(CRunContext& context, bool autoDeleteObject)
       firstBuild(true),
       cycleCountdown(0),
       fixedColors(0),
-      modeSwitched(false) {
+      modeSwitched(false),
+      colorSource(this) {
   width = 800;
   height = 600;
 }
@@ -51,9 +52,23 @@ int CDrawingWnd::OnCreate() {
     return -1;
   }
   dc = clientDc;
+  SetUpColors();
+  return 0;
+}
+
+void CDrawingWnd::SetUpColors() {
   SwitchDisplayMode();
   InitPalette();
-  return 0;
+}
+
+void CDrawingWnd::StepDone() { Invalidate(true); }
+
+CPattern*& CDrawingWnd::PatternSlot() { return currentPattern; }
+
+bool CDrawingWnd::FrameMessageWaiting(platform::WindowHandle handle) { return platform::PeekMessageNoRemove(handle); }
+
+void CDrawingWnd::FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) {
+  platform::WaitForMessage(handle, milliseconds);
 }
 
 void CDrawingWnd::OnSize(int newWidth, int newHeight) {
@@ -64,33 +79,44 @@ void CDrawingWnd::OnSize(int newWidth, int newHeight) {
 
 void CDrawingWnd::OnPaint() {
   CWnd::OnPaint();  // begins and ends painting, which validates the window
-  palette.UnrealizeObject();
-  platform::GdiObject replaced = dc ? dc->SelectPalette(palette.Handle()) : 0;
+  // Colours read the context of the window that paints; another window may
+  // paint inside this one's frame wait and puts it back when it is done.
+  const CColorContext* outerContext = CColor::CurrentContext();
+  if (colorSource->colorTable != nullptr) CColor::SetContext(colorSource);
+  DrawStep();
+  CColor::SetContext(outerContext);
+}
+
+void CDrawingWnd::DrawStep() {
+  CPalette& shown = colorSource->palette;
+  shown.UnrealizeObject();
+  platform::GdiObject replaced = dc ? dc->SelectPalette(shown.Handle()) : 0;
   if (dc) dc->RealizePalette();
 
-  if (currentPattern == nullptr) {
-    currentPattern = CreatePattern();
-    if (currentPattern == nullptr) {
+  CPattern*& pattern = PatternSlot();
+  if (pattern == nullptr) {
+    pattern = CreatePattern();
+    if (pattern == nullptr) {
       // Nothing to draw with: end the run rather than show an empty window for ever.
       platform::PostQuitMessage(1);
       return;
     }
     ++patternCount;
-    if (!currentPattern->IsStopRequested()) currentPattern->Clear();
+    if (!pattern->IsStopRequested()) pattern->Clear();
   }
-  if (!currentPattern->IsStopRequested()) {
+  if (!pattern->IsStopRequested()) {
     bool goOn = true;
-    if (currentPattern->IsFinished()) goOn = ReplacePattern();
+    if (pattern->IsFinished()) goOn = ReplacePattern();
     if (goOn) {
-      currentPattern->Step();
-      if (!currentPattern->IsStopRequested()) Invalidate(true);
+      pattern->Step();
+      if (!pattern->IsStopRequested()) StepDone();
     }
   }
   if (replaced != 0 && dc != nullptr) dc->SelectPalette(replaced);
 }
 
 void CDrawingWnd::OnDestroy() {
-  if (currentPattern != nullptr) currentPattern->RequestStop(1);
+  if (CPattern* pattern = PatternSlot()) pattern->RequestStop(1);
   CWnd::OnDestroy();
   if (previousPalette != 0 && dc != nullptr) dc->SelectPalette(previousPalette);
   delete dc;  // releases the device context to the window

@@ -61,6 +61,16 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
 
   // dc, colorCount, patternCount, rampCount, width, height, paletteDevice,
   // animateColors and cyclingColors come from CPatternWindow.
+
+  // ---- What the frame loop asks of its window ----
+  // The one pattern drawing in this window: the process-wide current pattern,
+  // or a window's own where several windows draw at once.
+  virtual CPattern*& PatternSlot();
+  // Whether a message waits that must end the pattern's step.
+  bool FrameMessageWaiting(platform::WindowHandle handle) override;
+  // The wait between two frames, ended early by a message.
+  void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) override;
+
   bool autoDelete;
   CPalette palette;
   platform::GdiObject previousPalette;
@@ -71,11 +81,19 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   bool modeSwitched;
   // The DirectDraw object of a switch on the Windows 95 family, held until the restore.
   std::unique_ptr<platform::DirectDrawDisplay> directDraw;
+  // The window whose palette and colours this one draws with: itself, or the
+  // full-screen window whose palette another monitor follows.
+  CDrawingWnd* colorSource;
 
  protected:
+  // At creation: the display-mode switch and the first palette.
+  virtual void SetUpColors();
+  // After a step that was not stopped: the next paint.
+  virtual void StepDone();
   int OnCreate();
   void OnSize(int width, int height);
   void OnPaint();
+  void DrawStep();
   void OnDestroy();
   void PostNcDestroy() override;
   // Frees colorTable and stops colours reading it.

@@ -118,11 +118,12 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
       entry.green = static_cast<std::uint8_t>(from.green + t * (target.green - from.green) / div);
       entry.blue = static_cast<std::uint8_t>(from.blue + t * (target.blue - from.blue) / div);
       entry.flags = flags;
-      if (morph && palette.AnimatePalette(i, 1, &entry) && i % 10 == 0 && currentPattern != nullptr) {
+      CPattern* const pattern = PatternSlot();
+      if (morph && palette.AnimatePalette(i, 1, &entry) && i % 10 == 0 && pattern != nullptr) {
         // The wait looks at the queue, where the window's destroy handler may
         // run and free colorTable: after a stop nothing more may be written.
-        currentPattern->Wait();
-        if (currentPattern->IsStopRequested()) return;
+        pattern->Wait();
+        if (pattern->IsStopRequested()) return;
       }
       ++i;
     }

@@ -29,16 +29,17 @@ CPattern* CDrawingWnd::CreatePattern() {
 bool CDrawingWnd::ReplacePattern() {
   ++patternCount;
   BuildPalette(colorCount);
+  CPattern*& pattern = PatternSlot();
   // The window went away during the morph: leave everything as it is.
-  if (currentPattern->IsStopRequested()) return false;
+  if (pattern->IsStopRequested()) return false;
   if (dc) dc->RealizePalette();
-  delete currentPattern;
-  currentPattern = CreatePattern();
-  if (currentPattern == nullptr) {
+  delete pattern;
+  pattern = CreatePattern();
+  if (pattern == nullptr) {
     platform::PostQuitMessage(1);
     return false;
   }
-  float y = static_cast<float>(currentPattern->random.Real());
-  if (context.Settings().GetClearScreen() / 100.0 > y) currentPattern->Clear();
+  float y = static_cast<float>(pattern->random.Real());
+  if (context.Settings().GetClearScreen() / 100.0 > y) pattern->Clear();
   return true;
 }

@@ -3,14 +3,20 @@
 // or the loss of activation, once the system's password check lets it.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "window/drawing_wnd.h"
+
+class CMonitorWnd;
 
 class CSaverWnd : public CDrawingWnd {
  public:
   explicit CSaverWnd(CRunContext& context);
   ~CSaverWnd() override;
 
-  // Creates the topmost window over the whole screen; false when it could not.
+  // Creates the topmost window over the whole (primary) screen and one drawing
+  // window over each other monitor; false when the first could not be made.
   bool CreateFullScreen();
   // Runs the system's password check with the drawing paused; true when the
   // saver may end. Nested calls during a check, and calls after the exit is
@@ -22,6 +28,17 @@ class CSaverWnd : public CDrawingWnd {
   std::int32_t exitConfirmed;
 
   static constexpr std::int32_t kMouseThreshold = 20;
+  // At most this many other monitors get a window of their own.
+  static constexpr std::size_t kMaxOtherMonitors = 15;
+
+  // The windows over the other monitors, in the order the system lists them.
+  std::vector<std::unique_ptr<CMonitorWnd>> monitorWindows;
+
+  // Whether a message waits for this window or for any of the others.
+  bool GroupMessageWaiting();
+  bool FrameMessageWaiting(platform::WindowHandle handle) override;
+  // The frame wait, in which the other monitors draw their due frames.
+  void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) override;
 
  protected:
   std::intptr_t OnSysCommand(std::uintptr_t command, std::intptr_t lParam);
@@ -38,4 +55,9 @@ class CSaverWnd : public CDrawingWnd {
 
  private:
   void CloseIfConfirmed();
+  void CoverOtherMonitors();
+  void DrawOtherMonitors(std::int32_t until);
+  void PaintWaitingMonitors();
+  // The other monitors' patterns pause and go on with this window's.
+  void StopOtherMonitors(std::int32_t flag);
 };

@@ -6,6 +6,9 @@
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
+#include "platform/host/monitors_control.h"
+#include "platform/host/soft_device.h"
+#include "window/monitor_wnd.h"
 #include "window/saver_wnd.h"
 
 namespace {
@@ -30,6 +33,7 @@ class SaverWndTest : public HostTest {
     host::SetDisplay(host::DisplayKind::Direct32, 64, 48);
   }
   void TearDown() override {
+    host::SetMonitors({});
     if (window && window->m_hWnd) window->DestroyWindow();
     delete currentPattern;
     currentPattern = nullptr;
@@ -340,3 +344,178 @@ TEST_F(DisplaySwitchTest, NoAttemptWithoutTheChance) {
   }
 }
 }  // namespace
+
+// Several monitors: the primary one at (0, 0) with the full-screen window's
+// 64 x 48, others beside it, one of them left of it at negative coordinates.
+struct MonitorLayout {
+  const char* name;
+  std::vector<platform::MonitorArea> monitors;
+};
+const MonitorLayout kLayouts[] = {
+    {"two", {{{0, 0, 64, 48}, true}, {{64, 8, 104, 38}, false}}},
+    {"three", {{{64, 0, 96, 24}, false}, {{0, 0, 64, 48}, true}, {{-50, -10, 0, 30}, false}}},
+};
+
+// Pixels of a window's device that differ from its first pixel's colour.
+int DrawnPixels(platform::WindowHandle handle) {
+  host::SoftDevice* device = host::WindowDevice(handle);
+  if (device == nullptr) return 0;
+  platform::Rect client;
+  platform::GetClientRect(handle, client);
+  const auto background = device->PixelColor(0, 0);
+  int drawn = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const auto c = device->PixelColor(x, y);
+      if (c.red != background.red || c.green != background.green || c.blue != background.blue) ++drawn;
+    }
+  }
+  return drawn;
+}
+
+class SaverMonitorsTest : public SaverWndTest, public ::testing::WithParamInterface<MonitorLayout> {
+ protected:
+  void StartOn(const MonitorLayout& layout) {
+    host::SetMonitors(layout.monitors);
+    Start();
+  }
+  // Runs the message loop's paints for a while of simulated time.
+  void Draw(int paints) {
+    for (int i = 0; i < paints && window->m_hWnd != 0; ++i) {
+      host::PostAtTime(host::FakeClockNow() + 200, window->m_hWnd, platform::msg::User);
+      host::PumpMessages(2);  // a paint that draws until the message, then the message
+    }
+  }
+  std::vector<platform::Rect> OtherMonitors() const {
+    std::vector<platform::Rect> areas;
+    for (const auto& m : GetParam().monitors) {
+      if (!m.primary) areas.push_back(m.rect);
+    }
+    return areas;
+  }
+};
+
+TEST_P(SaverMonitorsTest, EachOtherMonitorGetsADrawingWindowWithItsOwnPattern) {
+  StartOn(GetParam());
+  const auto areas = OtherMonitors();
+  ASSERT_EQ(window->monitorWindows.size(), areas.size());
+  platform::Rect client;
+  ASSERT_TRUE(window->GetClientRect(client));
+  EXPECT_EQ(client.right, 64) << "the full-screen window keeps the primary screen";
+  EXPECT_EQ(client.bottom, 48);
+  Draw(20);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    CMonitorWnd& monitor = *window->monitorWindows[i];
+    ASSERT_NE(monitor.m_hWnd, 0u);
+    ASSERT_TRUE(monitor.GetClientRect(client));
+    EXPECT_EQ(client.right, areas[i].right - areas[i].left) << "monitor " << i;
+    EXPECT_EQ(client.bottom, areas[i].bottom - areas[i].top) << "monitor " << i;
+    ASSERT_NE(monitor.pattern, nullptr) << "monitor " << i << " draws";
+    EXPECT_NE(monitor.pattern, currentPattern) << "monitor " << i << " has a pattern of its own";
+    EXPECT_EQ(&monitor.pattern->window, &monitor);
+    EXPECT_GT(DrawnPixels(monitor.m_hWnd), 20) << "monitor " << i << " shows a drawing";
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(monitor.pattern, window->monitorWindows[j]->pattern);
+  }
+  EXPECT_GT(DrawnPixels(window->m_hWnd), 20) << "the primary monitor still draws";
+}
+
+TEST_P(SaverMonitorsTest, InputOnAnyMonitorEndsTheSaving) {
+  struct Input {
+    const char* name;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  };
+  const Input inputs[] = {{"left button", platform::msg::LButtonDown, 0},
+                          {"middle button", platform::msg::MButtonDown, 0},
+                          {"right button", platform::msg::RButtonDown, 0},
+                          {"key", platform::msg::KeyDown, 0x20},
+                          {"system key", platform::msg::SysKeyDown, 0x12}};
+  const std::size_t others = OtherMonitors().size();
+  for (std::size_t i = 0; i < others; ++i) {
+    for (const Input& input : inputs) {
+      StartOn(GetParam());
+      WithPasswordCheck();
+      Draw(2);
+      CMonitorWnd& monitor = *window->monitorWindows[i];
+      const platform::WindowHandle monitorHandle = monitor.m_hWnd;
+      host::PostAtTime(host::FakeClockNow(), monitorHandle, input.message, input.wParam);
+      host::PumpMessages(20);
+      EXPECT_EQ(verifyCalls, 1) << input.name << " on monitor " << i << ": one password check";
+      EXPECT_EQ(window->exitConfirmed, 1) << input.name << " on monitor " << i;
+      EXPECT_EQ(window->m_hWnd, 0u) << input.name << " on monitor " << i << ": the saving ended";
+      EXPECT_FALSE(platform::IsWindow(monitorHandle)) << "the monitor's window went with it";
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+TEST_P(SaverMonitorsTest, PointerMovesCountInDesktopCoordinates) {
+  StartOn(GetParam());
+  WithPasswordCheck();
+  verifyBehaviour = [](platform::WindowHandle) { return 0; };  // refused, so every trigger can be seen
+  CMonitorWnd& monitor = *window->monitorWindows[0];
+  const platform::Rect area = monitor.area;
+  const auto moveOnMonitor = [&](int x, int y) {
+    platform::SendMessage(monitor.m_hWnd, platform::msg::MouseMove, 0, Position(x, y));
+  };
+  moveOnMonitor(5, 5);  // the reference, in the full-screen window's coordinates
+  EXPECT_EQ(window->lastMousePos.x, area.left + 5);
+  EXPECT_EQ(window->lastMousePos.y, area.top + 5);
+  // Across the edge onto the primary monitor, 15 pixels on: below the threshold.
+  Send(platform::msg::MouseMove, 0, Position(area.left - 10, area.top + 5));
+  EXPECT_EQ(verifyCalls, 0);
+  moveOnMonitor(26, 5);  // 21 pixels from the reference
+  EXPECT_EQ(verifyCalls, 1);
+  EXPECT_EQ(window->exitConfirmed, 0) << "the check refused";
+  EXPECT_EQ(monitor.pattern == nullptr || monitor.pattern->IsStopRequested() == 0, true)
+      << "a refused check lets the other monitors draw on";
+}
+
+TEST_P(SaverMonitorsTest, ThePasswordCheckPausesEveryMonitor) {
+  StartOn(GetParam());
+  WithPasswordCheck();
+  Draw(5);
+  std::vector<std::int32_t> stoppedDuringCheck;
+  verifyBehaviour = [&](platform::WindowHandle) {
+    for (const auto& monitor : window->monitorWindows) {
+      stoppedDuringCheck.push_back(monitor->pattern ? monitor->pattern->IsStopRequested() : -1);
+    }
+    return 0;
+  };
+  Send(platform::msg::KeyDown, 0x20);
+  ASSERT_EQ(stoppedDuringCheck.size(), window->monitorWindows.size());
+  for (std::int32_t stopped : stoppedDuringCheck) EXPECT_EQ(stopped, 1);
+  for (const auto& monitor : window->monitorWindows) {
+    ASSERT_NE(monitor->pattern, nullptr);
+    EXPECT_EQ(monitor->pattern->IsStopRequested(), 0) << "the refused check let it go on";
+  }
+  EXPECT_NE(window->m_hWnd, 0u);
+}
+
+TEST_P(SaverMonitorsTest, OnAPaletteDisplayEveryMonitorFollowsTheOnePalette) {
+  host::SetDisplay(host::DisplayKind::Palette8, 64, 48);
+  StartOn(GetParam());
+  Draw(5);
+  for (const auto& monitor : window->monitorWindows) {
+    EXPECT_EQ(monitor->colorSource, window.get());
+    EXPECT_EQ(monitor->colorCount, window->colorCount);
+    EXPECT_EQ(monitor->colorTable, nullptr) << "no palette of its own";
+    EXPECT_FALSE(monitor->animateColors) << "the full-screen window alone cycles the palette";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SaverMonitorsTest, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<MonitorLayout>& info) { return std::string(info.param.name); });
+
+TEST_F(SaverWndTest, OneMonitorMeansNoOtherWindow) {
+  host::SetMonitors({{{0, 0, 64, 48}, true}});
+  Start();
+  EXPECT_TRUE(window->monitorWindows.empty());
+  // A mirrored monitor showing the primary's area, and nonsense, get none either.
+  TearDown();
+  SetUp();
+  host::SetMonitors({{{0, 0, 64, 48}, true}, {{0, 0, 64, 48}, false}, {{10, 10, 10, 40}, false}, {{5, 5, 0, 0}, false}});
+  Start();
+  EXPECT_TRUE(window->monitorWindows.empty());
+}

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     PumpFor(100);
     EnumChildWindows(host, FirstChild, 0);
   }
+  // A child found while its creation message still runs is shown only when
+  // that returns: on a loaded machine, give it a few seconds.
+  for (int i = 0; i < 50 && foundChild != nullptr && !IsWindowVisible(foundChild); ++i) PumpFor(100);
   if (foundChild == nullptr) {
     std::printf("child none\n");
   } else {
