@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/saver_app.h"
 #include "engine/pattern.h"
@@ -73,6 +75,19 @@ class TestWorld {
   CSaverApp& NewApp() {
     DropApp();
     return App();
+  }
+
+  // A fresh application started as the program starts from its command line,
+  // with the generator seeded and the clock set once the application has
+  // measured the machine; what its InitInstance returned.
+  bool Launch(std::vector<std::string> arguments, std::optional<std::int32_t> seed = std::nullopt,
+              std::optional<SimulatedClock> clock = std::nullopt) {
+    DropApp();
+    app = std::make_unique<CSaverApp>();
+    if (seed) app->random.Seed(*seed);
+    app->SetArguments(std::move(arguments));
+    if (clock) platform::host::UseSimulatedClock(clock->start, clock->microsecondsPerRead);
+    return app->InitInstance();
   }
 
   // Opens the application's drawing window as the program does; null when it could not.
