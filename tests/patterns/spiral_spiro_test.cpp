@@ -34,7 +34,7 @@ class EndPointDC : public CDC {
   int stopAfter = 1 << 30;
 };
 
-// A window without a device: its colour state is set by hand, drawing goes to the recorder->
+// A window without a device: its colour state is set by hand, drawing goes to the recorder.
 class PatternFamilyTest : public WorldTest {
  protected:
   void PrepareWorld() override {
