@@ -90,9 +90,11 @@ class TestWorld {
     return app->InitInstance();
   }
 
-  // Opens the application's drawing window as the program does; null when it could not.
+  // Opens the application's drawing window as the program does, in place of
+  // one opened before; null when it could not.
   CDrawingWnd* Open(const WindowSpec& spec) {
     CSaverApp& application = App();
+    CloseWindow();
     if (spec.seed) application.random.Seed(*spec.seed);
     if (spec.clock) platform::host::UseSimulatedClock(spec.clock->start, spec.clock->microsecondsPerRead);
     platform::host::SetDisplay(spec.display, spec.width, spec.height);
@@ -136,10 +138,20 @@ class TestWorld {
   }
 
  private:
+  // Destroys and deletes the application's window, with the pattern that drew in it.
+  void CloseWindow() {
+    if (!app || app->drawingWindow == nullptr) return;
+    if (app->drawingWindow->m_hWnd) app->drawingWindow->DestroyWindow();
+    delete currentPattern;
+    currentPattern = nullptr;
+    delete app->drawingWindow;  // the saver window too, when there is one
+    app->drawingWindow = nullptr;
+    app->saverWindow = nullptr;
+  }
   void DropApp() {
     if (detached && detached->m_hWnd) detached->DestroyWindow();
     detached.reset();
-    if (app && app->drawingWindow != nullptr && app->drawingWindow->m_hWnd) app->drawingWindow->DestroyWindow();
+    CloseWindow();
     delete currentPattern;
     currentPattern = nullptr;
     app.reset();
