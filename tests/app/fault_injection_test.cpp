@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "engine/pattern.h"
-#include "host_fixture.h"
 #include "platform/host/soft_device.h"
-#include "window/drawing_wnd.h"
-#include "window/saver_wnd.h"
+#include "test_world.h"
 
 namespace {
 namespace host = platform::host;
@@ -46,16 +42,14 @@ std::size_t Count(const std::vector<std::string>& calls, const std::string& call
   return n;
 }
 
-class FaultTest : public HostTest {
+class FaultTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
+  void PrepareWorld() override {
     verifyAnswers.clear();
     verifyCalls = 0;
     passwordChanges = 0;
     patternsMade = 0;
     CDrawingWnd::patternCreated = CountPattern;
-    unsetenv("PO");
     host::SetDisplay(host::DisplayKind::Direct32, kWidth, kHeight);
     // Many short patterns, each cleared, with colour animation wanted.
     PutInt("Speed", 10);
@@ -65,19 +59,13 @@ class FaultTest : public HostTest {
     PutInt("UseAnimation", 1);
     PutInt("Animation", 100);
   }
-  void TearDown() override {
-    app.reset();
-    CDrawingWnd::patternCreated = nullptr;
-    HostTest::TearDown();
-  }
+  void LeaveWorld() override { CDrawingWnd::patternCreated = nullptr; }
   // Constructs the application and starts the mode the arguments name.
   bool Start(std::vector<std::string> args) {
     if (!args.empty() && MatchesPreview(args[0])) host::AddForeignWindow(kPreviewHost, {0, 0, kWidth, kHeight});
-    app = std::make_unique<CSaverApp>();
-    app->random.Seed(77);
-    app->SetArguments(std::move(args));
-    host::UseSimulatedClock(0, 1);
-    return app->InitInstance();
+    const bool started = world->Launch(std::move(args), 77, SimulatedClock{0, 1});
+    app = &world->App();
+    return started;
   }
   static bool MatchesPreview(const std::string& argument) { return argument == "/p"; }
   // Lets the window paint until the clock reaches the time.
@@ -104,7 +92,7 @@ class FaultTest : public HostTest {
     return Count(calls, "ChangeDisplaySettings restore") + Count(calls, "RestoreDisplayMode");
   }
 
-  std::unique_ptr<CSaverApp> app;
+  CSaverApp* app = nullptr;
 };
 
 // ---- Optional system functions missing or failing ----
@@ -197,8 +185,7 @@ TEST_F(FaultTest, MissingOrFailingSystemFunctionsEndTheirFeatureQuietly) {
     EXPECT_EQ(Count(fakes.calls, "DirectDraw release"),
               fakes.directDrawPresent ? Count(fakes.calls, "DirectDrawCreate") : 0u);
     EXPECT_EQ(host::Display(), c.display);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
   std::printf("[ faults ] %d missing or failing system functions injected\n", injected);
 }
@@ -296,8 +283,7 @@ TEST_F(FaultTest, TheWindowDestroyedDuringEachWaitEndsTheRunCleanly) {
       EXPECT_EQ(Restores(), c.switched ? 1u : 0u);
       EXPECT_EQ(host::Display(), c.display);
       EXPECT_EQ(host::ScreenSaverNotices(), (c.saver ? std::vector<bool>{true, false} : std::vector<bool>{}));
-      TearDown();
-      SetUp();
+      ResetWorld();
     }
   }
   std::printf("[ faults ] %d window destructions injected inside waits\n", injected);
@@ -349,8 +335,7 @@ TEST_F(FaultTest, ARefusedCheckDrawsOnAndALaterOneEnds) {
     EXPECT_EQ(Restores(), 1u);
     EXPECT_EQ(host::Display(), host::DisplayKind::Direct32);
     EXPECT_EQ(host::ScreenSaverNotices(), (std::vector<bool>{true, false}));
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
   std::printf("[ faults ] %d refused password checks injected\n", injected);
 }

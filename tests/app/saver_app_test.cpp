@@ -3,10 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "host_fixture.h"
-#include "window/saver_wnd.h"
+#include "test_world.h"
 
 namespace {
 namespace host = platform::host;
@@ -24,14 +21,9 @@ std::uint32_t MW_SYSAPI FakePwdChangePassword(const char* provider, platform::Wi
   return 0;
 }
 
-class SaverAppTest : public HostTest {
+class SaverAppTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    passwordCalls.clear();
-    unsetenv("PO");
-    unsetenv("TOLVTEMP");
-  }
+  void PrepareWorld() override { passwordCalls.clear(); }
   // Runs a whole application life with the given arguments; returns the exit code.
   int RunApp(std::vector<std::string> args, std::int32_t* mode = nullptr) {
     CSaverApp app;
@@ -163,9 +155,8 @@ TEST_F(SaverAppTest, PreviewWithoutAHostWindowEndsAtOnce) {
 
 TEST_F(SaverAppTest, PreviewFillsItsHostAndEndsWithIt) {
   host::AddForeignWindow(555, {10, 20, 162, 132});
-  CSaverApp app;
-  app.SetArguments({"/p", "555"});
-  ASSERT_TRUE(app.InitInstance());
+  ASSERT_TRUE(world->Launch({"/p", "555"}));
+  CSaverApp& app = world->App();
   EXPECT_EQ(app.mode, ModePreview);
   ASSERT_NE(app.drawingWindow, nullptr);
   EXPECT_FALSE(app.drawingWindow->autoDelete);
@@ -185,9 +176,8 @@ TEST_F(SaverAppTest, PreviewFillsItsHostAndEndsWithIt) {
 TEST_F(SaverAppTest, FullScreenSendsBothRunningNotices) {
   for (const char* argument : {"/s", "-s", "S", "/S"}) {
     host::ScreenSaverNotices().clear();
-    CSaverApp app;
-    app.SetArguments({argument});
-    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(world->Launch({argument}));
+    CSaverApp& app = world->App();
     EXPECT_EQ(app.mode, ModeSaver);
     EXPECT_EQ(host::ScreenSaverNotices(), std::vector<bool>{true});
     ASSERT_NE(app.saverWindow, nullptr);
@@ -203,9 +193,8 @@ TEST_F(SaverAppTest, SettingsAreReadInEveryModeBeforeTheArguments) {
   InstallMpr();
   host::AddForeignWindow(555, {0, 0, 100, 100});
   for (const char* argument : {"/c", "/a", "/p", "/s", "zz"}) {
-    CSaverApp app;
-    app.SetArguments({argument, "555"});
-    app.InitInstance();
+    world->Launch({argument, "555"});
+    CSaverApp& app = world->App();
     ASSERT_NE(app.settings, nullptr) << argument;
     EXPECT_EQ(app.settings->GetSpeed(), 33) << argument;
     app.ExitInstance();

@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
 #include "config/config_prop.h"
 #include "config/page_rules.h"
-#include "host_fixture.h"
 #include "platform/host/dialogs_control.h"
+#include "test_world.h"
 
 namespace {
 namespace host = platform::host;
@@ -56,29 +54,17 @@ class SheetDriver {
   int current = -1;
 };
 
-class ConfigPagesTest : public HostTest {
+class ConfigPagesTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    host::ResetDialogs();
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-  }
-  void TearDown() override {
+  void PrepareWorld() override { host::ResetDialogs(); }
+  void LeaveWorld() override {
     driver.reset();
     sheet.reset();
-    app.reset();
     host::ResetDialogs();
-    HostTest::TearDown();
-  }
-  // A fresh machine for the next case of a table.
-  void StartOver() {
-    TearDown();
-    SetUp();
   }
   // Reads the settings as the configuration mode does, and makes the sheet.
   SheetDriver& Open() {
-    app->settings = new CSettings(*app);
+    app = &world->App();
     sheet = std::make_unique<CConfigProp>(*app, "Mirrowen Screensaver", nullptr, 0);
     driver = std::make_unique<SheetDriver>(*sheet);
     driver->Show(0);
@@ -91,7 +77,7 @@ class ConfigPagesTest : public HostTest {
   }
   static std::int32_t Slider(int id) { return Control(0, id).sliderPosition; }
 
-  std::unique_ptr<CSaverApp> app;
+  CSaverApp* app = nullptr;
   std::unique_ptr<CConfigProp> sheet;
   std::unique_ptr<SheetDriver> driver;
 };
@@ -181,7 +167,7 @@ TEST_F(ConfigPagesTest, AnimationPageStoresItsSliderAndCheckBox) {
   };
   const Case cases[] = {{150, 7, false, 100, 1}, {40, 1, true, 40, 0}, {0xFFFFFFFFu, 0, false, 0, 0}};
   for (const auto& c : cases) {
-    StartOver();
+    ResetWorld();
     PutInt("Animation", c.animation);
     PutInt("UseAnimation", c.useAnimation);
     SheetDriver& sheetDriver = Open();
@@ -209,7 +195,7 @@ TEST_F(ConfigPagesTest, AnimationPageShowsItsDisplayCase) {
                         {16, 1, true, true, 1},  {32, 1, false, false, 1}};
   const int animationControls[] = {IDC_USE_ANIMATION, IDC_ANIMATION, IDC_ANIMATION_LABEL, IDC_STATIC, IDC_RESET};
   for (const auto& c : cases) {
-    StartOver();
+    ResetWorld();
     host::SetBitsPerPixel(c.bits);
     host::SetPlatformId(c.platformId);
     host::SetDirectDrawAvailable(c.directDraw);

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "host_fixture.h"
-#include "recording_dc.h"
 #include "patterns/scribble.h"
-#include "window/drawing_wnd.h"
+#include "recording_dc.h"
+#include "test_world.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -169,23 +166,15 @@ std::vector<std::string> ReferenceCalls(const Mixed& m, std::uint32_t given) {
   return calls;
 }
 
-class FigureRendererTest : public HostTest {
+class FigureRendererTest : public WorldTest {
  protected:
   static constexpr std::int32_t kCountdown = 1000000;
 
-  void SetUp() override {
-    HostTest::SetUp();
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
+  void PrepareWorld() override {
+    app = &world->App();
     app->random.Seed(7);
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    window->colorCount = 236;
-    window->cyclingColors = 236;
-    window->width = 800;
-    window->height = 600;
+    window = &world->DetachedOnPalette(800, 600, recorder = new RecordingDC);
     window->patternCount = 1;
-    window->dc = recorder = new RecordingDC;
     pattern = std::make_unique<CScribble>(*window);
     MakePlain();
     // A colour table and a long countdown make every cycling call a visible skip.
@@ -194,12 +183,7 @@ class FigureRendererTest : public HostTest {
     window->animateColors = true;
     window->cycleCountdown = kCountdown;
   }
-  void TearDown() override {
-    pattern.reset();
-    window.reset();
-    app.reset();
-    HostTest::TearDown();
-  }
+  void LeaveWorld() override { pattern.reset(); }
 
   // One unmirrored, untiled straight segment in the given colour.
   void MakePlain() {
@@ -225,8 +209,8 @@ class FigureRendererTest : public HostTest {
   std::int32_t CycleCalls() const { return kCountdown - window->cycleCountdown; }
   std::string Px(float x, float y) const { return RecordingDC::P(pattern->ToPixelX(x), pattern->ToPixelY(y)); }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
+  CSaverApp* app = nullptr;
+  CDrawingWnd* window = nullptr;
   RecordingDC* recorder = nullptr;  // owned by the window
   std::unique_ptr<CScribble> pattern;
   const CColor given = CColor::FromIndex(42);

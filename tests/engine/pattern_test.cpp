@@ -4,16 +4,11 @@
 #include <limits>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "engine/pattern.h"
-#include "host_fixture.h"
 #include "platform/host/soft_device.h"
-#include "window/drawing_wnd.h"
+#include "test_world.h"
 
 namespace {
 namespace host = platform::host;
-constexpr platform::WindowHandle kHost = 0x7000;
 
 // A pattern that only waits: one frame per Wait, counted.
 class CWaitingPattern : public CPattern {
@@ -29,35 +24,28 @@ class CWaitingPattern : public CPattern {
   int frames = 0;
 };
 
-class PatternTest : public HostTest {
+class PatternTest : public WorldTest {
  protected:
-  void TearDown() override {
-    pattern.reset();
-    if (window && window->m_hWnd) window->DestroyWindow();
-    window.reset();
-    app.reset();
-    HostTest::TearDown();
-  }
+  void LeaveWorld() override { pattern.reset(); }
+  // A preview of the given size with a pattern that only waits.
   void Start(host::DisplayKind kind = host::DisplayKind::Direct32, int width = 40, int height = 30) {
-    app = std::make_unique<CSaverApp>();
-    app->random.Seed(5);
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModePreview;
-    host::UseSimulatedClock(1000, 0);
-    host::SetDisplay(kind, width, height);
-    host::AddForeignWindow(kHost, {0, 0, width, height});
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
-                                            {0, 0, width, height}, CWnd::FromHandle(kHost)));
+    WindowSpec spec;
+    spec.display = kind;
+    spec.width = width;
+    spec.height = height;
+    spec.seed = 5;
+    spec.clock = SimulatedClock{1000, 0};
+    window = world->Open(spec);
+    ASSERT_NE(window, nullptr);
+    app = &world->App();
     // Validate the new window, as its first paint would, so no message waits.
     platform::DefWindowProc(window->m_hWnd, platform::msg::Paint, 0, 0);
     pattern = std::make_unique<CWaitingPattern>(*window);
   }
   host::SoftDevice& Device() { return *host::WindowDevice(window->m_hWnd); }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
+  CSaverApp* app = nullptr;
+  CDrawingWnd* window = nullptr;
   std::unique_ptr<CWaitingPattern> pattern;
 };
 
@@ -85,8 +73,7 @@ TEST_F(PatternTest, TimingComesFromTheSettings) {
       EXPECT_LE(p.duration, c.highest);
       EXPECT_EQ(p.duration % 1000, 0u);
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -104,8 +91,7 @@ TEST_F(PatternTest, SettingsOfAnySizeStayDefined) {
       host::PostAtTime(host::FakeClockNow() + 100, window->m_hWnd, platform::msg::User);
       p.Wait(-1);  // a far deadline waits only until the message
       EXPECT_LE(host::FakeClockNow() - p.startTime, 100);
-      TearDown();
-      SetUp();
+      ResetWorld();
     }
   }
 }
@@ -179,8 +165,7 @@ TEST_F(PatternTest, ClearOnAPaletteDeviceFadesOnlyAfterTheFirstPattern) {
     // The screen shows the background: the last palette entry.
     const PaletteEntry& last = window->colorTable[window->colorCount - 1];
     EXPECT_EQ(Device().PixelColor(7, 9), (host::SoftDevice::Rgb{last.red, last.green, last.blue}));
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -197,8 +182,7 @@ TEST_F(PatternTest, ClearOnDirectColourWipesEveryLine) {
       }
     }
     EXPECT_TRUE(pattern->cleared);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -253,8 +237,7 @@ TEST_F(PatternTest, DirectColourWipesLineByLineByKind) {
     }
     EXPECT_EQ(window->fixedColors, fixed);
     EXPECT_EQ(window->cyclingColors, n - fixed);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
   EXPECT_TRUE(sawComplement && sawPlain && sawDark && sawBlend);
 }
@@ -290,8 +273,7 @@ TEST_F(PatternTest, ClearStopsAtOnceWhenTheWindowGoes) {
       EXPECT_FALSE(pattern->cleared);
       EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u);
       EXPECT_EQ(window->colorTable, nullptr);
-      TearDown();
-      SetUp();
+      ResetWorld();
     }
   }
 }

@@ -6,11 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "host_fixture.h"
 #include "palette/palette_fixture.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 namespace host = platform::host;
@@ -27,7 +23,7 @@ class ColorAnimationTest : public PaletteTest {
  protected:
   // A cycling palette of distinct entries, without a window on the screen.
   void MakeCyclingTable(std::int32_t rampCount) {
-    window = std::make_unique<CDrawingWnd>(*app, false);
+    window = &world->Detached();
     window->colorCount = kCount;
     window->colorTable = new PaletteEntry[kCount];
     window->colorTableSize = kCount;
@@ -35,18 +31,13 @@ class ColorAnimationTest : public PaletteTest {
       window->colorTable[i] = PaletteEntry{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                            static_cast<std::uint8_t>(i / 2), platform::kPaletteReserved};
     }
-    CColor::SetContext(window.get());
+    CColor::SetContext(window);
     window->palette.CreatePalette(window->colorTable, kCount);
     window->paletteDevice = true;
     window->animateColors = true;
     window->rampCount = rampCount;
     window->SetFixedColors(0);
     window->cycleCountdown = 0;
-  }
-  void Open(host::DisplayKind kind) {
-    host::SetDisplay(kind, 64, 48);
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
   }
   std::vector<std::uint32_t> Table() const {
     std::vector<std::uint32_t> table;
@@ -245,8 +236,7 @@ TEST_F(ColorAnimationTest, CreationDecidesOnceForTheWindow) {
     } else {
       EXPECT_NE(Table(), built);
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 }  // namespace

@@ -7,10 +7,6 @@
 #include <numeric>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "engine/pattern.h"
-#include "host_fixture.h"
 #include "palette/palette_fixture.h"
 #include "platform/host/soft_device.h"
 #include "window/drawing_wnd.h"
@@ -116,11 +112,6 @@ class PaletteBuilderTest : public PaletteTest {
   // A morph wait is then exactly one look at the queue.
   void StoreSettings() override { PutInt("Speed", 0); }
 
-  void Open(host::DisplayKind kind) {
-    host::SetDisplay(kind, 64, 48);
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
-  }
   // A later build, with the generator seeded first; returns the waits it made.
   std::uint64_t Rebuild(std::int32_t seed) {
     if (currentPattern == nullptr) currentPattern = new StillPattern(*window);
@@ -194,8 +185,7 @@ TEST_F(PaletteBuilderTest, CreationSetsUpThePaletteOfEachDisplay) {
     const Rgb five = ColorOf(window->colorTable[5]);
     const CColor fromIndex = CColor::FromIndex(5);
     EXPECT_EQ((Rgb{fromIndex.Red(), fromIndex.Green(), fromIndex.Blue()}), five);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -211,8 +201,7 @@ TEST_F(PaletteBuilderTest, CreationDrawsTheGeneratorForTheChanceAndTheBuild) {
     const CRandom before = app->random;
     Open(c.kind);
     EXPECT_EQ(DrawsBetween(before, app->random), c.draws);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -224,8 +213,7 @@ TEST_F(PaletteBuilderTest, EveryPaletteEndsWhereItStarts) {
       const std::vector<Rgb> colors = Colors();
       ASSERT_EQ(colors.front(), colors.back()) << "seed " << seed;
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -247,8 +235,7 @@ TEST_F(PaletteBuilderTest, RampsAreExactForEachSeedAndMaxColors) {
         sawStub = sawStub || expected.stubJoined;
       }
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
   // The seeds reach the rules that shape a palette.
   EXPECT_TRUE(sawDark);
@@ -270,8 +257,7 @@ TEST_F(PaletteBuilderTest, SameSeedSameTableWithOneDrawPerBuild) {
       EXPECT_EQ(Colors(), first) << seed;
       EXPECT_EQ(window->rampCount, ramps) << seed;
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -325,7 +311,7 @@ TEST_F(PaletteBuilderTest, NoWaitWhenTheDeviceRefusesTheEntry) {
 
 TEST_F(PaletteBuilderTest, TheFirstBuildNeverMorphsEvenWithAPattern) {
   host::SetDisplay(host::DisplayKind::Palette8, 64, 48);
-  window = std::make_unique<CDrawingWnd>(*app, false);
+  window = &world->Detached();
   currentPattern = new StillPattern(*window);
   const std::uint64_t peeks = host::Stats().peeks;
   ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Popup, {0, 0, 64, 48}, nullptr));
@@ -496,8 +482,7 @@ TEST_F(PaletteBuilderTest, RestoreAfterAFadeGivesBackTheBuiltEntries) {
     std::vector<int> ascending(static_cast<std::size_t>(n));
     std::iota(ascending.begin(), ascending.end(), 0);
     EXPECT_EQ(Starts(), ascending);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 

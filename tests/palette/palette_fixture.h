@@ -2,37 +2,32 @@
 // as a plain X server does, so that each display kind stays as a test sets it.
 #pragma once
 
-#include <memory>
+#include "test_world.h"
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "engine/pattern.h"
-#include "host_fixture.h"
-#include "window/drawing_wnd.h"
-
-class PaletteTest : public HostTest {
+class PaletteTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
+  void PrepareWorld() override {
     platform::host::DisplayModes().testResult = -2;
     StoreSettings();
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
+    app = &world->App();
     app->mode = ModeSaver;
-  }
-  void TearDown() override {
-    if (window && window->m_hWnd) window->DestroyWindow();
-    window.reset();
-    delete currentPattern;
-    currentPattern = nullptr;
-    CColor::SetContext(nullptr);
-    app.reset();
-    HostTest::TearDown();
+    window = nullptr;
   }
   // Settings to store before the application reads them.
   virtual void StoreSettings() {}
+  // A 64 by 48 popup of the application on a display of the kind, in the
+  // application's run mode.
+  void Open(platform::host::DisplayKind kind) {
+    WindowSpec spec;
+    spec.display = kind;
+    spec.width = 64;
+    spec.height = 48;
+    spec.mode = app->mode;
+    spec.place = Place::Popup;
+    window = world->Open(spec);
+    ASSERT_NE(window, nullptr);
+  }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
+  CSaverApp* app = nullptr;
+  CDrawingWnd* window = nullptr;
 };

@@ -12,13 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
 #include "engine/description.h"
-#include "host_fixture.h"
 #include "patterns/scribble.h"
 #include "support/trace_log.h"
-#include "window/drawing_wnd.h"
+#include "test_world.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -67,29 +64,14 @@ class RecordingDC : public CDC {
   std::string start;
 };
 
-class ScribbleTest : public HostTest {
+class ScribbleTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    unsetenv("PO");
-    unsetenv("TOLVTEMP");
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    window->colorCount = 236;
-    window->cyclingColors = 236;
-    window->width = 800;
-    window->height = 600;
+  void PrepareWorld() override {
+    app = &world->App();
+    window = &world->DetachedOnPalette(800, 600, recorder = new RecordingDC);
     window->patternCount = 1;
-    window->dc = recorder = new RecordingDC;
   }
-  void TearDown() override {
-    pattern.reset();
-    window.reset();
-    app.reset();
-    HostTest::TearDown();
-  }
+  void LeaveWorld() override { pattern.reset(); }
 
   CScribble& NewPattern(std::int32_t seed, std::uint32_t patternCount = 1) {
     pattern.reset();
@@ -131,8 +113,8 @@ class ScribbleTest : public HostTest {
     return p;
   }
 
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
+  CSaverApp* app = nullptr;
+  CDrawingWnd* window = nullptr;
   RecordingDC* recorder = nullptr;  // owned by the window
   std::unique_ptr<CScribble> pattern;
 };
@@ -349,8 +331,8 @@ TEST_F(ScribbleTest, ParametersAreDrawnInTheirOrder) {
 
 class ScribbleTraceTest : public ScribbleTest {
  protected:
-  void SetUp() override {
-    ScribbleTest::SetUp();
+  void PrepareWorld() override {
+    ScribbleTest::PrepareWorld();
     ResetTraceLogForTests();
     folder = fs::temp_directory_path() / ("mirrowen2-scribble-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -359,11 +341,11 @@ class ScribbleTraceTest : public ScribbleTest {
     setenv("TOLVTEMP", folder.c_str(), 1);
     host::UseFakeCounter(host::FakeCounter{10000000, 0});
   }
-  void TearDown() override {
+  void LeaveWorld() override {
     unsetenv("TOLVTEMP");
     ResetTraceLogForTests();
     fs::remove_all(folder);
-    ScribbleTest::TearDown();
+    ScribbleTest::LeaveWorld();
   }
   // The messages of the trace file, without their stamps.
   std::vector<std::string> Messages() const {

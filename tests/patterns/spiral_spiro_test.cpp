@@ -4,12 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "host_fixture.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
-#include "window/drawing_wnd.h"
+#include "test_world.h"
 
 namespace {
 namespace host = platform::host;
@@ -38,24 +35,12 @@ class EndPointDC : public CDC {
 };
 
 // A window without a device: its colour state is set by hand, drawing goes to the recorder.
-class PatternFamilyTest : public HostTest {
+class PatternFamilyTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    app = std::make_unique<CSaverApp>();
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    window = std::make_unique<CDrawingWnd>(*app, false);
-    window->colorCount = window->cyclingColors = 236;
-    window->width = 200;
-    window->height = 100;
-    window->dc = &recorder;
-  }
-  void TearDown() override {
-    window->dc = nullptr;
-    window.reset();
-    app.reset();
-    HostTest::TearDown();
+  void PrepareWorld() override {
+    recorder = new EndPointDC;
+    app = &world->App();
+    window = &world->DetachedOnPalette(200, 100, recorder);
   }
   // One copy, one tile, straight strokes: each frame is exactly one segment.
   template <class Pattern>
@@ -67,11 +52,11 @@ class PatternFamilyTest : public HostTest {
     p.reflect = false;
     p.trailMode = 0;
     p.segmentDrawer = std::make_unique<CLineDrawer>();
-    recorder.pattern = &p;
+    recorder->pattern = &p;
   }
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CDrawingWnd> window;
-  EndPointDC recorder;
+  CSaverApp* app = nullptr;
+  CDrawingWnd* window = nullptr;
+  EndPointDC* recorder = nullptr;  // owned by the window
 };
 
 // A pen of the gear chain as the description states it, in double precision.
@@ -114,7 +99,7 @@ TEST_F(PatternFamilyTest, SpiroPensFollowLongGearChainsFrameByFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radii.size());
-    recorder.segments.clear();
+    recorder->segments.clear();
     app->random.Seed(5);
     window->patternCount = 2;
     CSpiro spiro(*window);
@@ -134,17 +119,17 @@ TEST_F(PatternFamilyTest, SpiroPensFollowLongGearChainsFrameByFrame) {
     spiro.bendX2 = 0.375f, spiro.bendY2 = -0.5f;
     spiro.halfWidth = spiro.halfHeight = kFineHalf;
     spiro.frameDelay = 0;
-    recorder.stopAfter = 5;
+    recorder->stopAfter = 5;
     spiro.RunFrames();
     // Frame 1 draws A; frame 2 draws B and redraws A; frame 3 draws C and redraws B.
-    ASSERT_EQ(recorder.segments.size(), 5u);
+    ASSERT_EQ(recorder->segments.size(), 5u);
     const int frameOf[] = {0, 1, 0, 2, 1};
     for (int s = 0; s < 5; ++s) {
       const double angle = static_cast<float>(c.angle) + frameOf[s] * 0.015707964;
       double x0, y0, x1 = 0, y1 = 0;
       ReferencePen(c.radii, 0.0, angle, x0, y0);
       if (!c.fromCentre) ReferencePen(c.radii, static_cast<float>(c.offset), angle, x1, y1);
-      const auto& curve = recorder.segments[s];
+      const auto& curve = recorder->segments[s];
       ASSERT_EQ(curve.size(), 4u);
       ExpectAt(curve[0], x1, y1, "first end: pen 1, or the centre");
       ExpectAt(curve[3], x0, y0, "second end: pen 0");
@@ -176,7 +161,7 @@ TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
   // Steps of 0.5: point 0 at radius 0.5, point 1 at exactly 1.
   const Case cases[] = {{"right edge", 0.0f, 1.0}, {"left edge", 3.14159265f, -1.0}};
   for (const Case& c : cases) {
-    recorder.segments.clear();
+    recorder->segments.clear();
     app->random.Seed(4);
     CSpiral spiral(*window);
     MakePlain(spiral);
@@ -187,11 +172,11 @@ TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
     spiral.armOffsets = {0.0f, c.offset};
     spiral.halfWidth = spiral.halfHeight = kFineHalf;
     spiral.frameDelay = 0;
-    recorder.stopAfter = 1;
+    recorder->stopAfter = 1;
     spiral.RunFrames();
-    ASSERT_EQ(recorder.segments.size(), 1u) << c.name;
-    ExpectAt(recorder.segments[0][0], c.edgeX, 0.0, c.name);
-    ExpectAt(recorder.segments[0][1], 0.5, 0.0, c.name);
+    ASSERT_EQ(recorder->segments.size(), 1u) << c.name;
+    ExpectAt(recorder->segments[0][0], c.edgeX, 0.0, c.name);
+    ExpectAt(recorder->segments[0][1], 0.5, 0.0, c.name);
     EXPECT_FLOAT_EQ(spiral.radius, 1.0f) << c.name << ": no restart at the edge itself";
   }
 }
@@ -251,10 +236,10 @@ TEST_F(PatternFamilyTest, SpiroSpokesStartAtTheCentre) {
   CSpiro spiro(*window);
   MakePlain(spiro);
   spiro.fromCentre = true;
-  recorder.stopAfter = 20;
+  recorder->stopAfter = 20;
   spiro.RunFrames();
-  ASSERT_EQ(recorder.segments.size(), 20u);
-  for (const auto& segment : recorder.segments) {
+  ASSERT_EQ(recorder->segments.size(), 20u);
+  for (const auto& segment : recorder->segments) {
     EXPECT_EQ(segment.front().x, 100);
     EXPECT_EQ(segment.front().y, 50);
   }
@@ -267,10 +252,10 @@ TEST_F(PatternFamilyTest, SpiroBendsTheOtherWayRound) {
   spiro.segmentDrawer = std::make_unique<CCurveDrawer>();
   spiro.bendX1 = -0.5f, spiro.bendY1 = -0.5f;
   spiro.bendX2 = 0.5f, spiro.bendY2 = 0.5f;
-  recorder.stopAfter = 1;
+  recorder->stopAfter = 1;
   spiro.RunFrames();
-  ASSERT_EQ(recorder.segments.size(), 1u);
-  const auto& curve = recorder.segments[0];
+  ASSERT_EQ(recorder->segments.size(), 1u);
+  const auto& curve = recorder->segments[0];
   ASSERT_EQ(curve.size(), 4u);
   // The first control point is bend 2, the second bend 1.
   EXPECT_EQ(curve[1].x, spiro.ToPixelX(0.5f));
@@ -281,8 +266,7 @@ TEST_F(PatternFamilyTest, SpiroBendsTheOtherWayRound) {
 
 TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
   PutInt("Speed", 10);
-  TearDown();
-  SetUp();
+  ResetWorld();
   app->random.Seed(4);
   CSpiral spiral(*window);
   MakePlain(spiral);
@@ -296,9 +280,9 @@ TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
   spiral.lastFrameTime = 5000;
   // Frame 1 draws the points at 0.3 and 0.6; frame 2 reaches 1.2 and restarts;
   // frame 3 draws again, and its segment stops the loop.
-  recorder.stopAfter = 2;
+  recorder->stopAfter = 2;
   spiral.RunFrames();
-  EXPECT_EQ(recorder.segments.size(), 2u);
+  EXPECT_EQ(recorder->segments.size(), 2u);
   EXPECT_EQ(spiral.colorIndex, 19) << "the restart frame keeps the colour";
   EXPECT_EQ(spiral.trailIndex, 5) << "and the trail";
   EXPECT_FLOAT_EQ(spiral.radius, 0.6f);
@@ -322,9 +306,9 @@ TEST_F(PatternFamilyTest, SpiralNeverJoinsAndStaysInside) {
   app->random.Seed(9);
   CSpiral spiral(*window);
   MakePlain(spiral);
-  recorder.stopAfter = 2000;
+  recorder->stopAfter = 2000;
   spiral.RunFrames();
-  for (const auto& segment : recorder.segments) {
+  for (const auto& segment : recorder->segments) {
     for (const CPoint& p : segment) {
       EXPECT_GE(p.x, 0);
       EXPECT_LE(p.x, 200);

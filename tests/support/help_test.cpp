@@ -3,18 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
-#include "host_fixture.h"
+#include "test_world.h"
 
 namespace {
 namespace fs = std::filesystem;
 namespace host = platform::host;
 
-class HelpTest : public HostTest {
+class HelpTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
+  void PrepareWorld() override {
     folder = fs::temp_directory_path() / ("mirrowen2-help-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
@@ -25,17 +22,11 @@ class HelpTest : public HostTest {
     });
     host::SetForegroundWindow(0x4242);
   }
-  void TearDown() override {
-    fs::remove_all(folder);
-    HostTest::TearDown();
-  }
+  void LeaveWorld() override { fs::remove_all(folder); }
   // Runs the help launcher with the given install folder.
   void Launch(const std::string& installFolder) {
     PutText("InstallFolder", installFolder);
-    CSaverApp app;
-    app.SetRegistryKey("Tolvane");
-    app.settings = new CSettings(app);
-    app.LaunchHelp();
+    world->NewApp().LaunchHelp();
   }
   std::string LastMessage() const {
     return host::MessageBoxes().empty() ? std::string() : host::MessageBoxes().back().text;
@@ -86,7 +77,7 @@ TEST_F(HelpTest, ShellFailureIsReported) {
 }
 
 TEST_F(HelpTest, VersionAndPlatform) {
-  CSaverApp app;
+  CSaverApp& app = world->App();
   EXPECT_EQ(app.GetProductVersion(), "2.2.0.2");
   for (std::int32_t id : {0, 1, 2}) {
     host::SetPlatformId(id);
