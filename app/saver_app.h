@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/random.h"
 #include "framework/win_app.h"
+#include "platform/platform.h"
 
 class CSettings;
 class CDrawingWnd;
@@ -29,7 +31,8 @@ enum RunMode : std::int32_t {
 class CSaverApp : public CWinApp {
  public:
   // Seeds the generator, reads the trace switch and measures the machine speed
-  // factor for about a quarter of a second.
+  // factor for about a quarter of a second: first, or beside the drawing where
+  // the platform lets it (speedFactor may then be read once SpeedFactorKnown).
   CSaverApp();
   ~CSaverApp() override;
 
@@ -39,6 +42,8 @@ class CSaverApp : public CWinApp {
   // Runs the configuration sheet modally, owned by the given window or none.
   void ShowConfigProp(CWnd* owner);
   bool IsTraceEnabled() const { return traceEnabled; }
+  // Whether the speed measurement has ended, so speedFactor holds its result.
+  bool SpeedFactorKnown() const;
 
   // Opens the help document in the user's browser, or says why it cannot.
   void LaunchHelp();
@@ -59,6 +64,7 @@ class CSaverApp : public CWinApp {
   bool traceEnabled;
 
  private:
+  std::unique_ptr<platform::SideTask> speedMeasurement;
   void ChangePassword(platform::WindowHandle owner);
   void StartPreview(platform::WindowHandle host);
   void StartFullScreen();

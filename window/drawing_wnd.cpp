@@ -21,7 +21,8 @@ CDrawingWnd::CDrawingWnd(bool autoDeleteObject)
       cycleCountdown(0),
       fixedColors(0),
       cyclingColors(0),
-      modeSwitched(false) {}
+      modeSwitched(false),
+      restartPending(false) {}
 
 CDrawingWnd::~CDrawingWnd() {
   delete dc;
@@ -73,6 +74,12 @@ void CDrawingWnd::OnPaint() {
   platform::GdiObject replaced = dc ? dc->SelectPalette(palette.Handle()) : 0;
   if (dc) dc->RealizePalette();
 
+  // Between two steps the pattern can go; while a stop is requested it stays.
+  if (restartPending && (currentPattern == nullptr || !currentPattern->IsStopRequested())) {
+    restartPending = false;
+    delete currentPattern;
+    currentPattern = nullptr;
+  }
   if (currentPattern == nullptr) {
     currentPattern = CreatePattern();
     if (currentPattern == nullptr) {
@@ -92,6 +99,11 @@ void CDrawingWnd::OnPaint() {
     }
   }
   if (replaced != 0 && dc != nullptr) dc->SelectPalette(replaced);
+}
+
+void CDrawingWnd::RestartDrawing() {
+  restartPending = true;
+  Invalidate(true);
 }
 
 void CDrawingWnd::OnDestroy() {

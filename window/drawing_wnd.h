@@ -32,6 +32,10 @@ class CDrawingWnd : public CWnd, public CColorContext {
   // Told of every pattern right after it is made (the headless renderer's --describe).
   static void (*patternCreated)(CDrawingWnd& window, CPattern& pattern);
 
+  // Starts the drawing afresh at the next paint: a new pattern on a cleared
+  // screen, as after the window was made (its size changed, say).
+  void RestartDrawing();
+
   // ---- Palette (palette/) ----
   // Reads the device's capabilities, decides the colour animation, builds the
   // first palette and selects and realises it in dc.
@@ -70,6 +74,7 @@ class CDrawingWnd : public CWnd, public CColorContext {
   std::int32_t cyclingColors;
   std::vector<CColor> savedColors;
   bool modeSwitched;
+  bool restartPending;
   // The DirectDraw object of a switch on the Windows 95 family, held until the restore.
   std::unique_ptr<platform::DirectDrawDisplay> directDraw;
 

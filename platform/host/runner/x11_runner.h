@@ -12,6 +12,7 @@ struct X11Options {
   enum class Mode { Window, FullScreen, ExistingWindow, Root };
   Mode mode = Mode::Window;
   unsigned long windowId = 0;
+  bool showFps = false;  // the frames-per-second figure in a corner
 };
 
 // Reads the options (and XSCREENSAVER_WINDOW); nothing, with the reason, on a mistake.

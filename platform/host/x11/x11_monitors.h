@@ -1,0 +1,20 @@
+// The monitors of an X screen: where each one shows a part of the screen.
+#pragma once
+
+#include <vector>
+
+struct _XDisplay;
+
+namespace platform::host {
+
+struct MonitorArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool primary = false;
+};
+
+// The monitors of the display's default screen from RandR, or from Xinerama
+// where RandR reports none; the primary one first, then in the order the server
+// gives, monitors showing the same area once. Empty when neither answers.
+std::vector<MonitorArea> QueryMonitors(_XDisplay* display);
+
+}  // namespace platform::host
