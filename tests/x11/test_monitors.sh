@@ -52,12 +52,13 @@ check_two_drawings() {
 
 # The program and the processes it started for the other monitors.
 family() { local p; p=$(program_pid); [ -n "$p" ] && { echo "$p"; pgrep -P "$p" || true; }; }
+second_started() { [ -n "$(family | sed -n 2p)" ]; }
 all_gone() { local p; for p in $1; do kill -0 "$p" 2>/dev/null && return 1; done; return 0; }
 
 for ending in "key on the first monitor" "move on the second monitor" "click on the second monitor"; do
   xdotool mousemove 500 400
   start_run -s
-  wait_until 10 test -n "$(family | sed -n 2p)" || fail "-s started no drawing for the second monitor"
+  wait_until 10 second_started || fail "-s started no drawing for the second monitor"
   check_two_drawings "-s"
   procs=$(family | tr '\n' ' ')
   case "$ending" in
@@ -72,7 +73,7 @@ for ending in "key on the first monitor" "move on the second monitor" "click on 
 done
 
 start_run --root
-wait_until 10 test -n "$(family | sed -n 2p)" || fail "--root started no drawing for the second monitor"
+wait_until 10 second_started || fail "--root started no drawing for the second monitor"
 check_two_drawings "--root"
 procs=$(family | tr '\n' ' ')
 kill -TERM "$(program_pid)"
