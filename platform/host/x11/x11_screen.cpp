@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 // A resize drag sends a stream of sizes; the drawing starts afresh once they
 // have stopped for this long.
-constexpr auto kResizeSettle = std::chrono::milliseconds(200);
+constexpr auto kResizeSettle = std::chrono::milliseconds(150);
 constexpr int kFpsScale = 2;
 }  // namespace
 
