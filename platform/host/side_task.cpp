@@ -1,13 +1,29 @@
 // Start-up work on the host: on a thread of its own, so the drawing need not
 // wait for it; under a test's fake clock in line, so the clock's reads stay in
 // the order the test scripted.
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/host/host_control.h"
+#include "platform/host/side_tasks.h"
 #include "platform/platform.h"
 
 namespace platform {
+namespace {
+// How many tasks run on threads of their own; a clock switch waits for none.
+std::mutex runningMutex;
+std::condition_variable runningChanged;
+int running = 0;
+}  // namespace
+
+namespace host {
+void WaitForSideTasks() {
+  std::unique_lock lock(runningMutex);
+  runningChanged.wait(lock, [] { return running == 0; });
+}
+}  // namespace host
 
 struct SideTask::State {
   std::atomic<bool> cancel{false};
@@ -25,9 +41,22 @@ SideTask::SideTask(std::function<void(const std::atomic<bool>& cancel)> work) : 
     run();
     return;
   }
+  {
+    std::lock_guard lock(runningMutex);
+    ++running;
+  }
   try {
-    state->thread = std::thread(run);
+    state->thread = std::thread([run] {
+      run();
+      std::lock_guard lock(runningMutex);
+      --running;
+      runningChanged.notify_all();
+    });
   } catch (const std::system_error&) {
+    {
+      std::lock_guard lock(runningMutex);
+      --running;
+    }
     run();  // no thread to be had: the work runs first, as on Windows
   }
 }

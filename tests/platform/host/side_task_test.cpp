@@ -36,6 +36,21 @@ TEST(SideTaskTest, WaitEndsOnceTheWorkHasEnded) {
   EXPECT_EQ(result, 42);
 }
 
+TEST(SideTaskTest, AFakeClockTakesOverOnlyOnceTheWorkHasEnded) {
+  host::UseRealClock();
+  std::atomic<bool> ended{false};
+  platform::SideTask task([&](const std::atomic<bool>&) {
+    // Reads the real clock for a while, as the speed measurement does.
+    const std::int32_t start = platform::MilliClock();
+    while (platform::MilliClock() - start < 30) std::this_thread::yield();
+    ended = true;
+  });
+  host::UseFakeClock(0, 1);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(platform::MilliClock(), 0);  // no other thread read the fake clock meanwhile
+  host::UseRealClock();
+}
+
 TEST(SideTaskTest, UnderAFakeClockTheWorkRunsFirst) {
   host::UseFakeClock(0, 1);
   std::int32_t readAt = -1;
