@@ -1,8 +1,8 @@
-# A window that grows: within a second of the last size the new area shows
-# the drawing (a fresh one, on a cleared window), and a resize drag of many
-# sizes starts one fresh drawing, not one for every size. As a hack in another
-# program's window (colours cycling: the clear is one fill) and in a window of
-# its own (direct colour: the clear wipes down line by line, about 2 ms each).
+# A window that grows: the new area shows the drawing (a fresh one, on a
+# cleared window) within a second of the last size as a hack in another
+# program's window (colours cycling: the clear is one fill), within two in a
+# window of its own (direct colour: the clear wipes down line by line); and a
+# resize drag of many sizes starts one fresh drawing, not one for every size.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_displays.sh"
 start_display 800x600x24
@@ -39,22 +39,32 @@ for way in hack window; do
     fail "$way: drawing outside the window before it grew"
   before=$(drawings)
 
-  # A drag: ten sizes, 40 ms apart, from 320x220 to 500x400.
+  # A drag: ten sizes, 40 ms apart, from 320x220 to 500x400, in one xdotool
+  # so that starting processes does not space them out on a busy machine.
+  drag=()
   for step in $(seq 10); do
-    xdotool windowsize "$id" $((300 + 20 * step)) $((200 + 20 * step))
-    sleep 0.04
+    drag+=(windowsize "$id" $((300 + 20 * step)) $((200 + 20 * step)) sleep 0.04)
   done
+  xdotool "${drag[@]}"
   dragged=$(now_ms)
-  # Right of the old width, and below the old height (the wipe reaches it last).
-  wait_until 1 drawn 180x190+310+5 1000 || fail "$way: the new area was not drawn within a second of the last size"
-  took=$(( $(now_ms) - dragged ))
-  below=1; [ "$way" = window ] && below=2
-  wait_until "$below" drawn 490x180+5+210 1000 || fail "$way: the area below the old height was not drawn within $below s"
-  took_below=$(( $(now_ms) - dragged ))
+  # Right of the old width, and below the old height. A hack's clear is one
+  # fill; in direct colour the clear is a wipe, darkening toward the top on
+  # some drawings, that takes about 2 ms a line before the figure comes.
+  # The time is that of the first picture showing both, taken when the picture
+  # was taken, so the looking at it does not count.
+  bound=1000; [ "$way" = window ] && bound=2000
+  grown_drawn() {
+    seen=$(now_ms)
+    shot r
+    [ "$(non_black_in r 180x190+310+5)" -gt 1000 ] && [ "$(non_black_in r 490x180+5+210)" -gt 1000 ]
+  }
+  wait_until 5 grown_drawn || fail "$way: the new area was not drawn within 5 s of the last size"
+  took=$(( seen - dragged ))
+  [ "$took" -le "$bound" ] || fail "$way: the new area was drawn $took ms after the last size, not within $bound ms"
   sleep 1
   begun=$(( $(drawings) - before ))
   [ "$begun" -ge 1 ] && [ "$begun" -le 2 ] || fail "$way: a drag of ten sizes began $begun drawings"
-  pass "$way: the grown area was drawn $took ms (all of it $took_below ms) after the last of ten sizes, with $begun fresh drawing(s)"
+  pass "$way: the grown area was drawn within $took ms of the last of ten sizes, with $begun fresh drawing(s)"
 
   kill "$(program_pid)"
   [ "$(wait_run 3)" != timeout ] || fail "$way: did not end"

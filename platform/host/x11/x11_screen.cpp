@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 // A resize drag sends a stream of sizes; the drawing starts afresh once they
 // have stopped for this long.
-constexpr auto kResizeSettle = std::chrono::milliseconds(150);
+constexpr auto kResizeSettle = std::chrono::milliseconds(200);
 constexpr int kFpsScale = 2;
 }  // namespace
 
@@ -87,6 +87,7 @@ struct X11Screen::State {
   bool showFps = false;
   FpsFigure fps;
   GC fpsGc = nullptr;
+  int fpsBoxWidth = 0;
 };
 
 unsigned long ParseWindowId(const std::string& text) {
@@ -215,7 +216,9 @@ void X11Screen::DrawFps() {
   ::Display* d = state->display;
   if (state->fpsGc == nullptr) state->fpsGc = XCreateGC(d, state->window, 0, nullptr);
   const std::string& text = state->fps.Text();
-  const int boxW = FpsFigure::BoxWidth(text, kFpsScale), boxH = FpsFigure::BoxHeight(kFpsScale);
+  // As wide as the widest text yet, so a shorter one leaves no part of the last.
+  state->fpsBoxWidth = std::max(state->fpsBoxWidth, FpsFigure::BoxWidth(text, kFpsScale));
+  const int boxW = state->fpsBoxWidth, boxH = FpsFigure::BoxHeight(kFpsScale);
   const int left = state->originX, top = state->originY + std::max(0, state->height - boxH);
   XSetForeground(d, state->fpsGc, BlackPixel(d, state->screen));
   XFillRectangle(d, state->window, state->fpsGc, left, top, static_cast<unsigned>(boxW), static_cast<unsigned>(boxH));
