@@ -39,16 +39,14 @@ std::vector<MonitorArea> FromXinerama(::Display* d) {
 }
 }  // namespace
 
-std::vector<MonitorArea> QueryMonitors(::Display* d) {
-  std::vector<MonitorArea> found = FromRandr(d);
-  if (found.empty()) found = FromXinerama(d);
+std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, int screenWidth, int screenHeight) {
   // Only what lies on the screen counts; a cloned monitor shows its area once.
-  const int screenW = DisplayWidth(d, DefaultScreen(d)), screenH = DisplayHeight(d, DefaultScreen(d));
   std::vector<MonitorArea> areas;
   for (MonitorArea a : found) {
     const int left = std::max(0, a.x), top = std::max(0, a.y);
-    const int right = std::min(screenW, a.x + a.width), bottom = std::min(screenH, a.y + a.height);
-    if (right <= left || bottom <= top) continue;
+    const int right = std::min<long long>(screenWidth, static_cast<long long>(a.x) + a.width);
+    const int bottom = std::min<long long>(screenHeight, static_cast<long long>(a.y) + a.height);
+    if (a.width <= 0 || a.height <= 0 || right <= left || bottom <= top) continue;
     a = {left, top, right - left, bottom - top, a.primary};
     auto same = std::find_if(areas.begin(), areas.end(), [&](const MonitorArea& b) {
       return b.x == a.x && b.y == a.y && b.width == a.width && b.height == a.height;
@@ -61,6 +59,12 @@ std::vector<MonitorArea> QueryMonitors(::Display* d) {
   }
   std::stable_partition(areas.begin(), areas.end(), [](const MonitorArea& a) { return a.primary; });
   return areas;
+}
+
+std::vector<MonitorArea> QueryMonitors(::Display* d) {
+  std::vector<MonitorArea> found = FromRandr(d);
+  if (found.empty()) found = FromXinerama(d);
+  return ArrangeMonitors(found, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
 }
 
 }  // namespace platform::host

@@ -17,4 +17,9 @@ struct MonitorArea {
 // gives, monitors showing the same area once. Empty when neither answers.
 std::vector<MonitorArea> QueryMonitors(_XDisplay* display);
 
+// The monitors as the server told them, made fit for drawing: each clipped to
+// the screen, those outside it or without area dropped, a cloned one kept once
+// (primary if either copy was), the primary ones first, the rest in order.
+std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, int screenWidth, int screenHeight);
+
 }  // namespace platform::host
