@@ -15,15 +15,16 @@
 namespace {
 constexpr int kRunFailedExitCode = 1;
 
-// Counts clock reads until more than 250 milliseconds have passed.
-std::uint32_t CountClockReads() {
+// Counts clock reads until more than 250 milliseconds have passed, or until
+// asked to end early (the count is then of no use).
+std::uint32_t CountClockReads(const std::atomic<bool>& cancel) {
   const std::int32_t start = platform::MilliClock();
   std::uint32_t count = 0;
   std::int64_t elapsed = 0;
   do {
     ++count;
     elapsed = std::llabs(std::int64_t{platform::MilliClock()} - start);
-  } while (elapsed <= 250);
+  } while (elapsed <= 250 && !cancel.load(std::memory_order_relaxed));
   return count;
 }
 
@@ -55,10 +56,16 @@ CSaverApp::CSaverApp()
       mode(ModeNone),
       speedFactor(1.0f),
       traceEnabled(platform::GetEnv("PO").has_value() && platform::GetEnv("TOLVTEMP").has_value()) {
-  speedFactor = SpeedFactorFromCount(CountClockReads());
+  // Only the screen-clearing wipes use the factor, so where the platform allows
+  // it the drawing starts while it is measured.
+  speedMeasurement = std::make_unique<platform::SideTask>(
+      [this](const std::atomic<bool>& cancel) { speedFactor = SpeedFactorFromCount(CountClockReads(cancel)); });
 }
 
+bool CSaverApp::SpeedFactorKnown() const { return speedMeasurement == nullptr || speedMeasurement->Done(); }
+
 CSaverApp::~CSaverApp() {
+  speedMeasurement.reset();
   delete currentPattern;
   currentPattern = nullptr;
   if (saverWindow != nullptr) {

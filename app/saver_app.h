@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/random.h"
 #include "config/page_context.h"
 #include "engine/run_context.h"
 #include "framework/win_app.h"
+#include "platform/platform.h"
 
 class CSettings;
 class CDrawingWnd;
@@ -29,7 +31,8 @@ struct DrawingPlace {
 class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
  public:
   // Seeds the generator, reads the trace switch and measures the machine speed
-  // factor for about a quarter of a second.
+  // factor for about a quarter of a second: first, or beside the drawing where
+  // the platform lets it (speedFactor may then be read once SpeedFactorKnown).
   CSaverApp();
   ~CSaverApp() override;
 
@@ -49,6 +52,7 @@ class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
   const CSettings& Settings() const override { return *settings; }
   float SpeedFactor() const override { return speedFactor; }
   bool IsTraceEnabled() const override { return traceEnabled; }
+  bool SpeedFactorKnown() const override;
   std::int32_t Mode() const override { return mode; }
   // The record the configuration pages edit.
   CSettings& PageSettings() override { return *settings; }
@@ -72,6 +76,7 @@ class CSaverApp : public CWinApp, public CRunContext, public CPageContext {
   bool traceEnabled;
 
  private:
+  std::unique_ptr<platform::SideTask> speedMeasurement;
   void ChangePassword(platform::WindowHandle owner);
   void StartPreview(platform::WindowHandle host);
   // Ends the run at once with a failure code, when a drawing window cannot be had.

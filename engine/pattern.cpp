@@ -75,7 +75,17 @@ void CPattern::Wait(std::int32_t milliseconds) {
   lastFrameTime = Now();
 }
 
-bool CPattern::PauseLine(std::int32_t count) {
+bool CPattern::PauseLine(std::int32_t& count) {
+  if (count < 0) {
+    // The count comes from the machine's speed, which may still be measured
+    // when the first wipe runs: wait for it, unless a message waits anyway.
+    const CRunContext& run = window.context;
+    while (!run.SpeedFactorKnown()) {
+      if (!KeepRunning()) return stopRequested == 0;
+      window.FrameWait(windowHandle, 1);
+    }
+    count = static_cast<std::int32_t>(run.SpeedFactor() * 50.0f);
+  }
   // Bounded to 2 ms a line: the poll count was calibrated on clock reads, and a
   // message peek costs far more than one.
   const std::int32_t start = Now();
@@ -111,7 +121,7 @@ void CPattern::ClearPaletteDevice(CColor background) {
 void CPattern::ClearDirectColor(CColor background) {
   const std::int32_t w = window.width;
   const std::int32_t h = window.height;
-  const std::int32_t polls = static_cast<std::int32_t>(window.context.SpeedFactor() * 50.0f);
+  std::int32_t polls = -1;  // known at the first pause
   if (random.Real() < 0.1) background = background.Complement();
 
   // The colour of scan line y, by the kind of wipe.

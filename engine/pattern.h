@@ -52,8 +52,9 @@ class CPattern {
 
  private:
   // Polls KeepRunning up to count times within 2 ms; false when a stop was
-  // requested meanwhile.
-  bool PauseLine(std::int32_t count);
+  // requested meanwhile. A negative count is taken from the speed factor,
+  // once it is known.
+  bool PauseLine(std::int32_t& count);
   void ClearPaletteDevice(CColor background);
   void ClearDirectColor(CColor background);
 };

@@ -22,7 +22,9 @@ class CRunContext {
   virtual ~CRunContext() = default;
   virtual CRandom& Random() = 0;
   virtual const CSettings& Settings() const = 0;
+  // The machine speed factor; read it once SpeedFactorKnown says it has been measured.
   virtual float SpeedFactor() const = 0;
+  virtual bool SpeedFactorKnown() const = 0;
   virtual bool IsTraceEnabled() const = 0;
   virtual std::int32_t Mode() const = 0;
   // 0 Win32s, 1 the Windows 95 family, 2 the NT family.

@@ -6,62 +6,143 @@
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
+#include "linux/monitor_runs.h"
 #include "platform/host/x11/x11_screen.h"
 #include "window/saver_wnd.h"
 
 namespace host = platform::host;
 
-int RunOnX11(CSaverApp& app, const X11Options& options) {
+namespace {
+using Mode = X11Options::Mode;
+
+// Where this process draws: the screen's X window or a part of it, and the
+// drawings it started on the other monitors.
+struct Placement {
+  bool shown = false;
+  bool withExitRules = false;  // the full-screen window that ends on input
+  int displayWidth = 0, displayHeight = 0;
+};
+
+// Full screen: one window on each monitor; the first monitor's is ours, with
+// the exit rules, and input on the others counts as ours.
+Placement PlaceFullScreen(host::X11Screen& screen, const host::MonitorAssignment& assigned,
+                          host::MonitorRuns& others) {
+  Placement p;
+  if (assigned.window != 0) {
+    // One of the other monitors' drawings, in the window the first one made.
+    p.shown = screen.UseWindow(assigned.window);
+    p.displayWidth = screen.Width();
+    p.displayHeight = screen.Height();
+    return p;
+  }
+  p.withExitRules = true;
+  const std::vector<host::MonitorArea> monitors = screen.Monitors();
+  if (monitors.size() <= 1) {
+    p.shown = screen.CreateWindow(0, 0, true);
+    p.displayWidth = screen.ScreenWidth();
+    p.displayHeight = screen.ScreenHeight();
+    return p;
+  }
+  const host::MonitorArea& first = monitors[0];
+  p.shown = screen.CreateWindowAt(first.x, first.y, first.width, first.height, true);
+  p.displayWidth = first.width;
+  p.displayHeight = first.height;
+  for (std::size_t k = 1; p.shown && k < monitors.size(); ++k) {
+    const host::MonitorArea& m = monitors[k];
+    const unsigned long window = screen.AddInputWindow(m.x, m.y, m.width, m.height);
+    if (window != 0) others.Start(static_cast<int>(k), window);
+  }
+  return p;
+}
+
+// The root window: a drawing on each monitor, this process on its own one.
+Placement PlaceOnRoot(host::X11Screen& screen, const host::MonitorAssignment& assigned, host::MonitorRuns& others) {
+  Placement p;
+  p.shown = screen.UseRoot();
+  p.displayWidth = screen.ScreenWidth();
+  p.displayHeight = screen.ScreenHeight();
+  const std::vector<host::MonitorArea> monitors = screen.Monitors();
+  if (!p.shown || monitors.size() <= 1) return p;
+  if (static_cast<std::size_t>(assigned.index) >= monitors.size()) {
+    p.shown = false;  // that monitor went before we started
+    return p;
+  }
+  const host::MonitorArea& own = monitors[static_cast<std::size_t>(assigned.index)];
+  screen.UseArea(own.x, own.y, own.width, own.height);
+  p.displayWidth = own.width;
+  p.displayHeight = own.height;
+  if (assigned.index == 0) {
+    for (std::size_t k = 1; k < monitors.size(); ++k) others.Start(static_cast<int>(k), 0);
+  }
+  return p;
+}
+
+int RunScreen(CSaverApp& app, const X11Options& options) {
   host::X11Screen screen;
   if (!screen.Ok()) {
     std::fprintf(stderr, "mirrowen2: cannot open the X display (is DISPLAY set?)\n");
     return 1;
   }
-  bool shown = false;
+  const host::MonitorAssignment assigned = host::MonitorAssignmentFromEnvironment();
+  host::MonitorRuns others;
+  Placement placement;
   switch (options.mode) {
-    case X11Options::Mode::Window: shown = screen.CreateWindow(800, 600, false); break;
-    case X11Options::Mode::FullScreen: shown = screen.CreateWindow(0, 0, true); break;
-    case X11Options::Mode::ExistingWindow: shown = screen.UseWindow(options.windowId); break;
-    case X11Options::Mode::Root: shown = screen.UseRoot(); break;
+    case Mode::Window:
+      placement.shown = screen.CreateWindow(800, 600, false);
+      placement.displayWidth = screen.ScreenWidth();
+      placement.displayHeight = screen.ScreenHeight();
+      break;
+    case Mode::FullScreen: placement = PlaceFullScreen(screen, assigned, others); break;
+    case Mode::ExistingWindow:
+      placement.shown = screen.UseWindow(options.windowId);
+      placement.displayWidth = screen.ScreenWidth();
+      placement.displayHeight = screen.ScreenHeight();
+      break;
+    case Mode::Root: placement = PlaceOnRoot(screen, assigned, others); break;
   }
-  if (!shown) {
+  if (!placement.shown) {
     std::fprintf(stderr, "mirrowen2: there is no window to draw in\n");
     return 1;
   }
-  host::SetDisplay(host::DisplayKind::Direct32, screen.ScreenWidth(), screen.ScreenHeight());
-  host::X11Screen::InstallSignalHandlers();
-
-  app.SetRegistryKey("Tolvane");
-  app.settings = new CSettings(app);
-  ApplySettingOverrides(*app.settings, options.settings);
-  const platform::Rect area{0, 0, screen.Width(), screen.Height()};
-  bool created = false;
-  if (options.mode == X11Options::Mode::FullScreen) {
-    screen.HidePointer();
-    app.mode = ModeSaver;
-    platform::NotifyScreenSaverRunning(true);
-    app.saverWindow = new CSaverWnd(app);
-    app.drawingWindow = app.saverWindow;
-    created = app.saverWindow->CreateFullScreen();
-  } else {
-    // A window of its own is a preview; inside XScreenSaver it is the saver, colours cycling.
-    app.mode = options.mode == X11Options::Mode::Window ? ModePreview : ModeSaver;
-    app.drawingWindow = new CDrawingWnd(app, false);
-    created = app.drawingWindow->CreateDrawingWindow(0, platform::style::Popup | platform::style::Visible, area,
-                                                     nullptr);
+  // Each monitor's drawing its own pattern: a seed of its own.
+  if (assigned.index > 0) {
+    app.random.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::CalendarSeconds()) +
+                                              7919u * static_cast<std::uint32_t>(assigned.index)));
   }
-  if (!created) {
+  host::SetDisplay(host::DisplayKind::Direct32, placement.displayWidth, placement.displayHeight);
+  host::X11Screen::InstallSignalHandlers();
+  screen.ShowFps(options.showFps);
+
+  app.ReadSettings();
+  ApplySettingOverrides(*app.settings, options.settings);
+  // A window of its own is a preview; full screen and inside XScreenSaver it is
+  // the saver, colours cycling.
+  DrawingPlace place{.style = platform::style::Popup | platform::style::Visible,
+                     .area = {0, 0, screen.Width(), screen.Height()}};
+  if (placement.withExitRules) {
+    screen.HidePointer();
+    place = {.fullScreen = true};
+  }
+  if (!app.StartDrawing(options.mode == Mode::Window ? ModePreview : ModeSaver, place)) {
     std::fprintf(stderr, "mirrowen2: the drawing window could not be created\n");
     return 1;
   }
-  app.m_pMainWnd = app.drawingWindow;
   screen.Attach(app.drawingWindow->m_hWnd);
-  // A drawing keeps the size it began with; after a resize the next one fills the window.
-  screen.OnResize([] {
-    if (currentPattern != nullptr) currentPattern->duration = 0;
+  // A drawing keeps the size it began with; once a resize is over, a new one fills the window.
+  screen.OnResize([&app] {
+    if (app.drawingWindow != nullptr) app.drawingWindow->RestartDrawing();
   });
   host::SetEventSource({[&screen] { screen.Poll(); }, [&screen](int ms) { screen.Wait(ms); }});
   const int code = app.Run();
   host::SetEventSource({});
+  others.Stop();
+  return code;
+}
+}  // namespace
+
+int RunOnX11(CSaverApp& app, const X11Options& options) {
+  const int code = RunScreen(app, options);
+  // The display is closed and the other monitors' drawings have ended.
+  host::X11Screen::EndBySignal();
   return code;
 }

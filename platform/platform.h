@@ -3,7 +3,9 @@
 // implement them, one of the two chosen at link time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,28 @@ std::int32_t GetPlatformId();
 void NotifyScreenSaverRunning(bool running);
 // Turns on the three-dimensional look of dialog controls where the system offers it.
 void EnableDialog3dLook();
+
+// ---- Start-up work beside the drawing ----------------------------------------
+// Start-up work whose result only later drawing needs. Where the platform lets
+// it overlap the drawing, it runs on a thread of its own; otherwise the
+// constructor runs it to its end, so the start-up keeps its order.
+class SideTask {
+ public:
+  // The work is handed a flag that asks it to end early.
+  explicit SideTask(std::function<void(const std::atomic<bool>& cancel)> work);
+  // Asks the work to end early and waits for it.
+  ~SideTask();
+  SideTask(const SideTask&) = delete;
+  SideTask& operator=(const SideTask&) = delete;
+
+  // Whether the work has ended; what it wrote may be read from then on.
+  bool Done() const;
+  void Wait();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // ---- Registry profile -------------------------------------------------------------
 // One section of the per-user profile: Software\<company>\<application>\<section>.

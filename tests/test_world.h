@@ -47,6 +47,8 @@ class TestWorld {
 
   explicit TestWorld(platform::host::MemoryProfileStore& profile) {
     platform::host::ResetAll();
+    // Tests read what the program asked of the system.
+    platform::host::RecordCalls(true);
     platform::host::UseProfileStore(&profile);
     // One millisecond a read: the speed measurement ends after 251 reads.
     platform::host::UseFakeClock(0, 1);

@@ -14,6 +14,7 @@ CDrawingWnd::CDrawingWnd(CRunContext& context, bool autoDeleteObject)
       cycleCountdown(0),
       fixedColors(0),
       modeSwitched(false),
+      restartPending(false),
       colorSource(this) {
   width = 800;
   height = 600;
@@ -94,6 +95,12 @@ void CDrawingWnd::DrawStep() {
   if (dc) dc->RealizePalette();
 
   CPattern*& pattern = PatternSlot();
+  // Between two steps the pattern can go; while a stop is requested it stays.
+  if (restartPending && (pattern == nullptr || !pattern->IsStopRequested())) {
+    restartPending = false;
+    delete pattern;
+    pattern = nullptr;
+  }
   if (pattern == nullptr) {
     pattern = CreatePattern();
     if (pattern == nullptr) {
@@ -113,6 +120,11 @@ void CDrawingWnd::DrawStep() {
     }
   }
   if (replaced != 0 && dc != nullptr) dc->SelectPalette(replaced);
+}
+
+void CDrawingWnd::RestartDrawing() {
+  restartPending = true;
+  Invalidate(true);
 }
 
 void CDrawingWnd::OnDestroy() {

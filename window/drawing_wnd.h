@@ -37,6 +37,10 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   // Told of every pattern right after it is made (the headless renderer's --describe).
   static void (*patternCreated)(CDrawingWnd& window, CPattern& pattern);
 
+  // Starts the drawing afresh at the next paint: a new pattern on a cleared
+  // screen, as after the window was made (its size changed, say).
+  void RestartDrawing();
+
   // ---- Palette (window/palette_builder.cpp, color_animation.cpp, display_mode.cpp) ----
   // Reads the device's capabilities, decides the colour animation, builds the
   // first palette and selects and realises it in dc.
@@ -79,6 +83,7 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   std::int32_t fixedColors;
   std::vector<CColor> savedColors;
   bool modeSwitched;
+  bool restartPending;
   // The DirectDraw object of a switch on the Windows 95 family, held until the restore.
   std::unique_ptr<platform::DirectDrawDisplay> directDraw;
   // The window whose palette and colours this one draws with: itself, or the

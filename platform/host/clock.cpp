@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/host/host_control.h"
+#include "platform/host/side_tasks.h"
 
 namespace platform {
 namespace {
@@ -57,9 +58,11 @@ std::int64_t QueryCounter() {
 
 namespace host {
 void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead) {
+  WaitForSideTasks();
   fakeClock = {true, std::int64_t{startMilliseconds} * 1000, std::int64_t{stepPerRead} * 1000};
 }
 void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead) {
+  WaitForSideTasks();
   fakeClock = {true, std::int64_t{startMilliseconds} * 1000, microsecondsPerRead};
 }
 bool IsClockFake() { return fakeClock.active; }

@@ -129,6 +129,34 @@ TEST_F(DrawingWndTest, ResizingKeepsThePatternAndItsSize) {
   EXPECT_FLOAT_EQ(scribble->halfHeight, 24.0f);
 }
 
+TEST_F(DrawingWndTest, RestartingDrawsAFreshPatternOfTheNewSizeOnAClearedWindow) {
+  Start();
+  RunUntil(100);
+  auto* first = dynamic_cast<CScribble*>(currentPattern);
+  ASSERT_NE(first, nullptr);
+  const std::int32_t firstSeed = first->seed;
+  host::ResizeWindow(window->m_hWnd, 100, 30);
+  // While a stop is requested the pattern stays, and nothing is drawn.
+  first->RequestStop(1);
+  window->RestartDrawing();
+  RunUntil(200);
+  EXPECT_EQ(currentPattern, first);
+  first->RequestStop(0);
+  window->Invalidate();
+  RunUntil(400);
+  auto* fresh = dynamic_cast<CScribble*>(currentPattern);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh->seed, firstSeed);
+  EXPECT_EQ(window->patternCount, 2u);
+  EXPECT_TRUE(fresh->cleared);
+  EXPECT_FLOAT_EQ(fresh->halfWidth, 50.0f);
+  EXPECT_FLOAT_EQ(fresh->halfHeight, 15.0f);
+  // Once only: later paints go on with the fresh pattern.
+  RunUntil(700);
+  EXPECT_EQ(currentPattern, fresh);
+  EXPECT_EQ(window->patternCount, 2u);
+}
+
 TEST_F(DrawingWndTest, FinishedPatternsAreReplaced) {
   PutInt("MinTime", 1);
   PutInt("MaxTime", 1);

@@ -1,5 +1,5 @@
 # A window of its own: the drawing changes over time, and SIGTERM ends the
-# program with exit code 0 within a second.
+# program, by the signal, within a second.
 source "$(dirname "$0")/lib.sh"
 start_display
 
@@ -14,5 +14,5 @@ pass "the window shows drawing that changes ($n pixels between two pictures)"
 
 pkill -TERM -P "$RUN_PID" || fail "the program is not running"
 code=$(wait_run 1)
-[ "$code" = 0 ] || fail "SIGTERM ended the program with '$code'"
-pass "SIGTERM ended it with 0 within a second"
+[ "$code" = 143 ] || fail "SIGTERM ended the program with '$code', not by the signal (143)"
+pass "SIGTERM ended it by the signal within a second"

@@ -35,8 +35,9 @@ xdotool windowsize "$id" 500 400
 # The next drawing starts after the new palette has morphed in (about a second).
 sleep 4
 shot c; sleep 1; shot d
-# Outside the old size the screen showed nothing before; now the drawing.
-grown=$(changes_in a d 180x180+310+205)
+# Outside the old size the screen showed nothing before; now the drawing: its
+# background, or where that is black, its figure about the new centre.
+grown=$(( $(changes_in a d 500x400+0+0) - $(changes_in a d 302x202+0+0) ))
 [ "${grown%%.*}" -gt 50 ] || fail "the picture did not follow the resize ($grown pixels changed)"
 pass "the picture followed the window to 500x400"
 

@@ -19,12 +19,20 @@
 #include "platform/host/host_control.h"
 #include "platform/host/screen_convert.h"
 #include "platform/host/soft_device.h"
+#include "platform/host/x11/fps_overlay.h"
+#include "platform/host/x11/x11_monitors.h"
+#include "platform/host/x11/x11_window_props.h"
 
 namespace platform::host {
 namespace {
-std::atomic<bool> signalled{false};
+// The last SIGTERM or SIGINT, and whether the window was asked to close since.
+std::atomic<int> receivedSignal{0};
+std::atomic<bool> closeAsked{false};
 
-extern "C" void OnSignal(int) { signalled = true; }
+extern "C" void OnSignal(int number) {
+  receivedSignal = number;
+  closeAsked = true;
+}
 
 // A window that goes while we draw into it must not end the program with
 // Xlib's default error handler; a refused shared-memory attach is noted.
@@ -37,6 +45,11 @@ int IgnoreErrors(::Display*, XErrorEvent*) {
 std::intptr_t PackPosition(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 
 using Clock = std::chrono::steady_clock;
+
+// A resize drag sends a stream of sizes; the drawing starts afresh once they
+// have stopped for this long.
+constexpr auto kResizeSettle = std::chrono::milliseconds(200);
+constexpr int kFpsScale = 2;
 }  // namespace
 
 struct X11Screen::State {
@@ -61,6 +74,20 @@ struct X11Screen::State {
   Atom deleteWindow = 0;
   bool hasFocus = false;
   std::function<void()> onResize;
+  // Where the device's picture goes in the window: a monitor's part of the
+  // root window keeps to that part, whatever the window's own size.
+  int originX = 0, originY = 0;
+  bool areaFixed = false;
+  // The window's place on the screen, and windows on further monitors whose
+  // input counts as the window's own.
+  int windowX = 0, windowY = 0;
+  std::vector<Window> inputWindows;
+  bool resizePending = false;
+  Clock::time_point resizedAt{};
+  bool showFps = false;
+  FpsFigure fps;
+  GC fpsGc = nullptr;
+  int fpsBoxWidth = 0;
 };
 
 X11Screen::X11Screen() : state(std::make_unique<State>()) {
@@ -76,6 +103,8 @@ X11Screen::~X11Screen() {
   if (state->display == nullptr) return;
   FreeImage();
   if (state->gc != nullptr) XFreeGC(state->display, state->gc);
+  if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
+  for (Window w : state->inputWindows) XDestroyWindow(state->display, w);
   if (state->ownWindow && state->window != 0) XDestroyWindow(state->display, state->window);
   XCloseDisplay(state->display);
 }
@@ -87,6 +116,11 @@ int X11Screen::Width() const { return state->width; }
 int X11Screen::Height() const { return state->height; }
 
 bool X11Screen::CreateWindow(int width, int height, bool fullScreen) {
+  if (fullScreen) return CreateWindowAt(0, 0, ScreenWidth(), ScreenHeight(), true);
+  return CreateWindowAt(0, 0, width, height, false);
+}
+
+bool X11Screen::CreateWindowAt(int x, int y, int width, int height, bool fullScreen) {
   if (!Ok()) return false;
   ::Display* d = state->display;
   XSetWindowAttributes attributes{};
@@ -94,17 +128,15 @@ bool X11Screen::CreateWindow(int width, int height, bool fullScreen) {
   attributes.override_redirect = fullScreen ? True : False;
   attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask | PointerMotionMask |
                           FocusChangeMask;
-  if (fullScreen) {
-    width = ScreenWidth();
-    height = ScreenHeight();
-  }
-  state->window = XCreateWindow(d, RootWindow(d, state->screen), 0, 0, static_cast<unsigned>(std::max(1, width)),
+  state->window = XCreateWindow(d, RootWindow(d, state->screen), x, y, static_cast<unsigned>(std::max(1, width)),
                                 static_cast<unsigned>(std::max(1, height)), 0, CopyFromParent, InputOutput,
                                 CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
   state->ownWindow = true;
   state->width = width;
   state->height = height;
-  XStoreName(d, state->window, "Mirrowen2");
+  state->windowX = x;
+  state->windowY = y;
+  SetWindowIdentity(d, state->window);
   state->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, state->window, &state->deleteWindow, 1);
   XMapRaised(d, state->window);
@@ -138,6 +170,57 @@ bool X11Screen::UseWindow(unsigned long window) {
 
 bool X11Screen::UseRoot() { return Ok() && UseWindow(RootWindow(state->display, state->screen)); }
 
+void X11Screen::UseArea(int x, int y, int width, int height) {
+  state->originX = x;
+  state->originY = y;
+  state->width = width;
+  state->height = height;
+  state->areaFixed = true;
+}
+
+unsigned long X11Screen::AddInputWindow(int x, int y, int width, int height) {
+  if (!Ok()) return 0;
+  ::Display* d = state->display;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(d, state->screen);
+  attributes.override_redirect = True;
+  attributes.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask;
+  Window w = XCreateWindow(d, RootWindow(d, state->screen), x, y, static_cast<unsigned>(std::max(1, width)),
+                           static_cast<unsigned>(std::max(1, height)), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+  SetWindowIdentity(d, w);
+  XMapRaised(d, w);
+  XSync(d, False);
+  state->inputWindows.push_back(w);
+  return w;
+}
+
+void X11Screen::ShowFps(bool show) { state->showFps = show; }
+
+std::vector<MonitorArea> X11Screen::Monitors() const {
+  return Ok() ? QueryMonitors(state->display) : std::vector<MonitorArea>{};
+}
+
+// Drawn over the picture just put, so the drawing itself never holds it.
+void X11Screen::DrawFps() {
+  ::Display* d = state->display;
+  if (state->fpsGc == nullptr) state->fpsGc = XCreateGC(d, state->window, 0, nullptr);
+  const std::string& text = state->fps.Text();
+  // As wide as the widest text yet, so a shorter one leaves no part of the last.
+  state->fpsBoxWidth = std::max(state->fpsBoxWidth, FpsFigure::BoxWidth(text, kFpsScale));
+  const int boxW = state->fpsBoxWidth, boxH = FpsFigure::BoxHeight(kFpsScale);
+  const int left = state->originX, top = state->originY + std::max(0, state->height - boxH);
+  XSetForeground(d, state->fpsGc, BlackPixel(d, state->screen));
+  XFillRectangle(d, state->window, state->fpsGc, left, top, static_cast<unsigned>(boxW), static_cast<unsigned>(boxH));
+  std::vector<XRectangle> cells;
+  for (const FpsFigure::Cell& c : FpsFigure::Layout(text, kFpsScale)) {
+    cells.push_back({static_cast<short>(left + c.x), static_cast<short>(top + c.y), static_cast<unsigned short>(c.width),
+                     static_cast<unsigned short>(c.height)});
+  }
+  XSetForeground(d, state->fpsGc, WhitePixel(d, state->screen));
+  XFillRectangles(d, state->window, state->fpsGc, cells.data(), static_cast<int>(cells.size()));
+}
+
 void X11Screen::HidePointer() {
   if (!Ok() || state->window == 0) return;
   ::Display* d = state->display;
@@ -146,6 +229,7 @@ void X11Screen::HidePointer() {
   XColor black{};
   Cursor cursor = XCreatePixmapCursor(d, blank, blank, &black, &black, 0, 0);
   XDefineCursor(d, state->window, cursor);
+  for (Window w : state->inputWindows) XDefineCursor(d, w, cursor);
   XFreeCursor(d, cursor);
   XFreePixmap(d, blank);
 }
@@ -153,6 +237,19 @@ void X11Screen::HidePointer() {
 void X11Screen::Attach(WindowHandle window) { state->target = window; }
 
 void X11Screen::OnResize(std::function<void()> handler) { state->onResize = std::move(handler); }
+
+int X11Screen::ReceivedSignal() { return receivedSignal; }
+
+void X11Screen::EndBySignal() {
+  const int number = receivedSignal;
+  if (number == 0) return;
+  // As the other hacks end: by the signal itself, so whoever started us sees it.
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+  raise(number);
+}
 
 void X11Screen::InstallSignalHandlers() {
   struct sigaction action{};
@@ -242,12 +339,18 @@ void X11Screen::Present(bool everything) {
     ConvertToScreen(*device, area, words, state->image->bytes_per_line / 4);
     const int x = area.left, y = area.top;
     const auto aw = static_cast<unsigned>(area.right - area.left), ah = static_cast<unsigned>(area.bottom - area.top);
+    const int toX = x + state->originX, toY = y + state->originY;
     if (state->shared) {
-      XShmPutImage(state->display, state->window, state->gc, state->image, x, y, x, y, aw, ah, False);
+      XShmPutImage(state->display, state->window, state->gc, state->image, x, y, toX, toY, aw, ah, False);
       // The next conversion must not write into the image while the server reads it.
       XSync(state->display, False);
     } else {
-      XPutImage(state->display, state->window, state->gc, state->image, x, y, x, y, aw, ah);
+      XPutImage(state->display, state->window, state->gc, state->image, x, y, toX, toY, aw, ah);
+      XFlush(state->display);
+    }
+    if (state->showFps) {
+      state->fps.CountPicture(now);
+      DrawFps();
       XFlush(state->display);
     }
   }
@@ -264,7 +367,13 @@ void X11Screen::Dispatch() {
     const WindowHandle target = state->target;
     switch (event.type) {
       case MotionNotify:
-        PostMessage(target, msg::MouseMove, 0, PackPosition(event.xmotion.x, event.xmotion.y));
+        if (event.xmotion.window == state->window) {
+          PostMessage(target, msg::MouseMove, 0, PackPosition(event.xmotion.x, event.xmotion.y));
+        } else {
+          // On another monitor's window: where that is from our own window.
+          PostMessage(target, msg::MouseMove, 0,
+                      PackPosition(event.xmotion.x_root - state->windowX, event.xmotion.y_root - state->windowY));
+        }
         break;
       case ButtonPress: {
         const unsigned button = event.xbutton.button;
@@ -292,12 +401,18 @@ void X11Screen::Dispatch() {
         exposed = true;
         break;
       case ConfigureNotify:
-        if (event.xconfigure.window == state->window &&
-            (event.xconfigure.width != state->width || event.xconfigure.height != state->height)) {
+        if (event.xconfigure.window != state->window || state->areaFixed) break;
+        if (state->ownWindow && event.xconfigure.override_redirect) {  // at a place of the root's
+          state->windowX = event.xconfigure.x;
+          state->windowY = event.xconfigure.y;
+        }
+        if (event.xconfigure.width != state->width || event.xconfigure.height != state->height) {
+          // The device follows at once; the drawing starts afresh once the sizes stop.
           state->width = event.xconfigure.width;
           state->height = event.xconfigure.height;
           ResizeWindow(target, state->width, state->height);
-          if (state->onResize) state->onResize();
+          state->resizePending = true;
+          state->resizedAt = Clock::now();
           exposed = true;
         }
         break;
@@ -316,7 +431,11 @@ void X11Screen::Dispatch() {
         break;
     }
   }
-  if (signalled.exchange(false)) PostMessage(state->target, msg::Close);
+  if (state->resizePending && Clock::now() - state->resizedAt >= kResizeSettle) {
+    state->resizePending = false;
+    if (state->onResize) state->onResize();
+  }
+  if (closeAsked.exchange(false)) PostMessage(state->target, msg::Close);
   Present(exposed);
 }
 
@@ -327,7 +446,12 @@ void X11Screen::Poll() {
 void X11Screen::Wait(int milliseconds) {
   if (!Ok()) return;
   Present(false);
-  if (XPending(state->display) == 0 && !signalled) {
+  if (state->resizePending) {
+    // Wake in time to start the drawing afresh once the sizes have stopped.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(state->resizedAt + kResizeSettle - Clock::now());
+    milliseconds = std::min<int>(milliseconds, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+  }
+  if (XPending(state->display) == 0 && !closeAsked) {
     pollfd descriptor{ConnectionNumber(state->display), POLLIN, 0};
     ::poll(&descriptor, 1, std::max(0, milliseconds));
   }

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/host/x11/x11_monitors.h"
 #include "platform/platform.h"
 
 namespace platform::host {
@@ -23,20 +25,34 @@ class X11Screen {
   bool Ok() const;
   int ScreenWidth() const;
   int ScreenHeight() const;
+  // The screen's monitors, the primary one first; empty when the server
+  // tells of none.
+  std::vector<MonitorArea> Monitors() const;
 
   // The X window to show on: a new window (full screen or not), or one that
   // exists already (the root window, or another program's, as a hack draws).
   bool CreateWindow(int width, int height, bool fullScreen);
+  // A window at a place of the screen: full screen there (a monitor), or not.
+  bool CreateWindowAt(int x, int y, int width, int height, bool fullScreen);
   bool UseWindow(unsigned long window);
   bool UseRoot();
+  // Draws only in this part of the window (a monitor's part of the root), and
+  // keeps to it whatever size the window has.
+  void UseArea(int x, int y, int width, int height);
+  // A black window covering another monitor whose input counts as input of
+  // this screen's window (another program draws in it); its id, or 0.
+  unsigned long AddInputWindow(int x, int y, int width, int height);
+  // Shows the pictures shown a second in the bottom-left corner, over the picture.
+  void ShowFps(bool show);
   int Width() const;
   int Height() const;
-  // Hides the pointer over the window.
+  // Hides the pointer over the window and the input windows.
   void HidePointer();
 
   // Shows this host window's device in the X window, and sends X input to it.
   void Attach(WindowHandle window);
-  // Called after the X window changed its size and the host window followed.
+  // Called once the X window's size has stopped changing (the host window
+  // follows every change at once).
   void OnResize(std::function<void()> handler);
   // Takes the X events that have arrived and presents what changed.
   void Poll();
@@ -44,11 +60,17 @@ class X11Screen {
   void Wait(int milliseconds);
   // Set when SIGTERM or SIGINT arrived; Poll then asks the window to close.
   static void InstallSignalHandlers();
+  // The signal that asked the program to end, or 0.
+  static int ReceivedSignal();
+  // After cleaning up: ends the process by the signal that asked it to end,
+  // with the signal's default handling; returns when there was none.
+  static void EndBySignal();
 
  private:
   struct State;
   std::unique_ptr<State> state;
   void Present(bool everything);
+  void DrawFps();
   void Dispatch();
   bool MakeImage(int width, int height);
   void FreeImage();
