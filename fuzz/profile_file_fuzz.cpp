@@ -1,7 +1,7 @@
 // Any bytes as the per-user settings file, through the real file reader:
 // reading never changes the file; a save changes or adds only its own line,
 // keeps every other byte, and reads back; a file past the size bound is never
-// written.
+// written, nor made larger than the bound by a save.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -56,15 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.Open(kConfig);
   FUZZ_CHECK(ReadAll(path) == contents);
 
-  const bool usable = static_cast<long>(contents.size()) <= host::FileProfileStore::kMaxBytes;
-  FUZZ_CHECK(store.Write(kConfig, key, {false, number, {}}) == usable);
+  const long bound = host::FileProfileStore::kMaxBytes;
+  const bool usable = static_cast<long>(contents.size()) <= bound;
+  if (!usable) FUZZ_CHECK(before.empty());
+  const bool wrote = store.Write(kConfig, key, {false, number, {}});
   const std::string after = ReadAll(path);
   FUZZ_CHECK(!fs::exists(path + ".tmp"));
-  if (!usable) {
+  if (!wrote) {
+    // Refused only for a file past the bound, or one a save would take past
+    // it (a heading and a line of at most 40 bytes): left as it was.
     FUZZ_CHECK(after == contents);
-    FUZZ_CHECK(before.empty());
+    FUZZ_CHECK(!usable || static_cast<long>(contents.size()) + 40 > bound);
     return 0;
   }
+  FUZZ_CHECK(usable && static_cast<long>(after.size()) <= bound);
 
   // What was saved reads back, and every other key as it was.
   const host::ProfileStore::Values now = store.Read(kConfig);

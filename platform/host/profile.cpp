@@ -375,7 +375,10 @@ bool FileProfileStore::Write(const ProfileSection& where, const std::string& key
     case FileState::Missing: return CreateFile(path, "[" + where.section + "]\n" + ValueLine(key, value) + "\n");
     case FileState::Read: break;
   }
-  return ReplaceFile(path, WithValue(text, where.section, key, value));
+  // A save that took the file past the bound would lose every setting at the next read.
+  const std::string saved = WithValue(text, where.section, key, value);
+  if (static_cast<long>(saved.size()) > kMaxBytes) return false;
+  return ReplaceFile(path, saved);
 }
 
 std::string DefaultProfilePath(const std::string& company, const std::string& application) {

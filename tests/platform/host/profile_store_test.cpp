@@ -223,6 +223,20 @@ TEST_F(FileProfileStoreTest, FilesThatCannotBeUsedAreLeftAlone) {
   }
 }
 
+TEST_F(FileProfileStoreTest, ASaveThatWouldPassTheSizeBoundIsRefused) {
+  // 64 KiB less four bytes: "Speed=5\n" would take it past the bound.
+  const std::string full = "[Config]\n" + std::string(host::FileProfileStore::kMaxBytes - 13, ';') + "\n;\n";
+  ASSERT_EQ(static_cast<long>(full.size()), host::FileProfileStore::kMaxBytes - 1);
+  WriteFile(full);
+  host::FileProfileStore store(path);
+  host::UseProfileStore(&store);
+  EXPECT_FALSE(platform::ProfileWriteInt(config, "Speed", 5));
+  EXPECT_EQ(FileText(), full);
+  WriteFile("[Config]\nSpeed=1\n" + std::string(host::FileProfileStore::kMaxBytes - 18, ';') + "\n");
+  EXPECT_TRUE(platform::ProfileWriteInt(config, "Speed", 5)) << "a line of the same length fits";
+  EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), 5u);
+}
+
 TEST_F(FileProfileStoreTest, ReadingAloneCreatesNothing) {
   host::FileProfileStore store(path);
   EXPECT_TRUE(store.Read(config).empty());
