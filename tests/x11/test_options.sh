@@ -1,0 +1,53 @@
+# The command line of the shipped program: --help and --version, mistakes
+# named and refused at once with exit code 2 (a missing value, a malformed
+# setting, a bad XSCREENSAVER_WINDOW, a zero size, a picture path that cannot
+# be written), and window ids beyond 32 bits or with blanks or signs refused
+# instead of drawing into the window their low bits name.
+source "$(dirname "$0")/lib.sh"
+
+"$PROGRAM" --help >"$X11_DIR/help.txt" || fail "--help ended with $?"
+grep -q '^Usage: mirrowen2' "$X11_DIR/help.txt" || fail "--help printed no usage"
+for option in -s --root --window-id --render --describe --speed --min-time --max-time --clear-screen \
+              --max-colors --use-shapes --use-curves --animation --use-animation --no-use-animation --fps --version; do
+  grep -qe "$option\b" "$X11_DIR/help.txt" || fail "--help does not list $option"
+done
+[ "$("$PROGRAM" --version)" = "mirrowen2 2.2.0.2" ] || fail "--version printed '$("$PROGRAM" --version)'"
+pass "--help lists the modes and options; --version says mirrowen2 2.2.0.2"
+
+# Refused at once: exit code 2 and the reason on standard error.
+refused() {
+  local said=$1; shift
+  local code=0
+  timeout 5 "$@" >"$X11_DIR/out.txt" 2>"$X11_DIR/err.txt" || code=$?
+  [ "$code" = 2 ] || fail "$* ended with $code, not 2"
+  grep -qF -- "$said" "$X11_DIR/err.txt" || fail "$* said '$(cat "$X11_DIR/err.txt")', not '$said'"
+}
+refused "option --speed needs a value" "$PROGRAM" --speed
+refused "option --window-id needs a value" "$PROGRAM" --window-id
+refused "--max-colors takes a whole number from -10 to 10, not 'many'" "$PROGRAM" --max-colors many
+refused "XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=junk "$PROGRAM"
+refused "XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=junk "$PROGRAM" --root
+refused "--size takes WIDTHxHEIGHT" "$PROGRAM" --describe 1 --size 0x10
+# A simulated day is not spent before the path is found wanting.
+refused "does not exist" "$PROGRAM" --render "$X11_DIR/no-such-folder/a.png" --ms 86400000
+pass "mistakes are named and refused at once with exit code 2"
+
+start_display 640x480x24
+xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
+PIDS+=("$!")
+id=""
+for _ in $(seq 50); do
+  id=$(xdotool search --name xmessage 2>/dev/null | head -n 1 || true)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || fail "the host window did not appear"
+shot before
+for bad in "$((id + 4294967296))" " $id" "+$id" "$(printf '0x1%08x' "$id")"; do
+  refused "not '$bad'" "$PROGRAM" --window-id "$bad"
+  refused "not '$bad'" env XSCREENSAVER_WINDOW="$bad" "$PROGRAM" --root
+done
+shot after
+n=$(changed_pixels before after)
+[ "${n%%.*}" = 0 ] || fail "something was drawn on the screen ($n pixels)"
+pass "ids beyond 32 bits or with a blank or a sign are refused, nothing drawn into window $id"
