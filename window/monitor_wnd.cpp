@@ -99,8 +99,14 @@ void CMonitorWnd::FrameWait(platform::WindowHandle handle, std::int32_t millisec
 
 void CMonitorWnd::StepDone() {
   // A frame wait cut short by the full-screen window's turn is finished when
-  // this window's turn comes again, so its pace stays its own.
-  nextFrameAt = Since(wantedFrameAt) < 0 ? wantedFrameAt : platform::MilliClock();
+  // this window's turn comes again: the next frame is drawn then, and the
+  // wait after it counts from then, so its pace stays its own.
+  if (Since(wantedFrameAt) < 0) {
+    nextFrameAt = wantedFrameAt;
+    if (pattern != nullptr) pattern->lastFrameTime = wantedFrameAt;
+  } else {
+    nextFrameAt = platform::MilliClock();
+  }
 }
 
 std::intptr_t CMonitorWnd::OnSysCommand(std::uintptr_t command, std::intptr_t) {

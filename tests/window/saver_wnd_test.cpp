@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
+#include "patterns/scribble.h"
 #include "platform/host/monitors_control.h"
 #include "platform/host/soft_device.h"
 #include "window/monitor_wnd.h"
@@ -417,6 +418,30 @@ TEST_P(SaverMonitorsTest, EachOtherMonitorGetsADrawingWindowWithItsOwnPattern) {
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(monitor.pattern, window->monitorWindows[j]->pattern);
   }
   EXPECT_GT(DrawnPixels(window->m_hWnd), 20) << "the primary monitor still draws";
+}
+
+TEST_P(SaverMonitorsTest, EveryMonitorKeepsTheFramePaceOfItsSpeed) {
+  StartOn(GetParam());
+  Draw(1);
+  // The first pattern of every window is a scribble, whose first point moves
+  // on by one step in every frame: count each window's frames over two
+  // simulated seconds. Speed 10 is a frame every 50 ms: 40 frames.
+  std::vector<CDrawingWnd*> windows{window.get()};
+  for (const auto& monitor : window->monitorWindows) windows.push_back(monitor.get());
+  std::vector<float> before;
+  for (CDrawingWnd* w : windows) {
+    auto* scribble = dynamic_cast<CScribble*>(w->PatternSlot());
+    ASSERT_NE(scribble, nullptr);
+    before.push_back(scribble->timeX1);
+  }
+  Draw(10);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    auto* scribble = dynamic_cast<CScribble*>(windows[i]->PatternSlot());
+    ASSERT_NE(scribble, nullptr);
+    const float frames = (scribble->timeX1 - before[i]) / scribble->stepX1;
+    EXPECT_GE(frames, 36.0f) << "window " << i;
+    EXPECT_LE(frames, 44.0f) << "window " << i;
+  }
 }
 
 TEST_P(SaverMonitorsTest, InputOnAnyMonitorEndsTheSaving) {
