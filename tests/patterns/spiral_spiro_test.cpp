@@ -194,6 +194,30 @@ TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
   }
 }
 
+TEST_F(PatternFamilyTest, SpiralPointsRideTheGrowingSpiral) {
+  app->random.Seed(6);
+  CSpiral spiral(window);
+  MakePlain(spiral);
+  const double radiusStep = 0.0125, angleStep = 0.05, start = 0.3, offset = 1.1;
+  spiral.radiusStep = static_cast<float>(radiusStep);
+  spiral.angleStep = static_cast<float>(angleStep);
+  spiral.angle = static_cast<float>(start);
+  spiral.armOffsets = {0.0f, static_cast<float>(offset)};
+  spiral.halfWidth = spiral.halfHeight = kFineHalf;
+  spiral.frameDelay = 0;
+  recorder.stopAfter = 3;
+  spiral.RunFrames();
+  ASSERT_EQ(recorder.segments.size(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    // Point 0 one step out, point 1 a second step out and turned by its offset.
+    const double r0 = (2 * frame + 1) * radiusStep, a0 = start + (2 * frame + 1) * angleStep;
+    const double r1 = r0 + radiusStep, a1 = a0 + angleStep + offset;
+    const auto& segment = recorder.segments[frame];
+    ExpectAt(segment[0], r1 * std::cos(a1), r1 * std::sin(a1), "point 1 first");
+    ExpectAt(segment[1], r0 * std::cos(a0), r0 * std::sin(a0), "point 0 second");
+  }
+}
+
 TEST_F(PatternFamilyTest, SpiroPenOfTheWorkedExample) {
   app->random.Seed(1);
   CSpiro spiro(window);
