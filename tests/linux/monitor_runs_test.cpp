@@ -1,4 +1,4 @@
-#include "platform/host/runner/monitor_runs.h"
+#include "linux/monitor_runs.h"
 
 #include <gtest/gtest.h>
 

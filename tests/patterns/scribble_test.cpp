@@ -14,6 +14,8 @@
 
 #include "engine/description.h"
 #include "patterns/scribble.h"
+#include "patterns/spiral.h"
+#include "patterns/spiro.h"
 #include "support/trace_log.h"
 #include "test_world.h"
 
@@ -379,6 +381,20 @@ TEST_F(ScribbleTraceTest, WritesThreeLinesWhenTracing) {
         << seed;
   }
   EXPECT_TRUE(sawReflect);
+}
+
+TEST_F(ScribbleTraceTest, SpiralAndSpiroAddTheirLine) {
+  app->traceEnabled = true;
+  app->random.Seed(3);
+  const CSpiral spiral(*window);
+  std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[3], "Spiral line 36");
+  ResetTraceLogForTests();
+  const CSpiro spiro(*window);
+  messages = Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[3], "spiro line 58");
 }
 
 TEST_F(ScribbleTraceTest, WritesNothingWhenNotTracing) {

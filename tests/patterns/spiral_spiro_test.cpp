@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/description.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
 #include "test_world.h"
@@ -34,7 +35,7 @@ class EndPointDC : public CDC {
   int stopAfter = 1 << 30;
 };
 
-// A window without a device: its colour state is set by hand, drawing goes to the recorder.
+// A window without a device: its colour state is set by hand, drawing goes to the recorder->
 class PatternFamilyTest : public WorldTest {
  protected:
   void PrepareWorld() override {
@@ -178,6 +179,87 @@ TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
     ExpectAt(recorder->segments[0][0], c.edgeX, 0.0, c.name);
     ExpectAt(recorder->segments[0][1], 0.5, 0.0, c.name);
     EXPECT_FLOAT_EQ(spiral.radius, 1.0f) << c.name << ": no restart at the edge itself";
+  }
+}
+
+TEST_F(PatternFamilyTest, SpiralPointsRideTheGrowingSpiral) {
+  app->random.Seed(6);
+  CSpiral spiral(*window);
+  MakePlain(spiral);
+  const double radiusStep = 0.0125, angleStep = 0.05, start = 0.3, offset = 1.1;
+  spiral.radiusStep = static_cast<float>(radiusStep);
+  spiral.angleStep = static_cast<float>(angleStep);
+  spiral.angle = static_cast<float>(start);
+  spiral.armOffsets = {0.0f, static_cast<float>(offset)};
+  spiral.halfWidth = spiral.halfHeight = kFineHalf;
+  spiral.frameDelay = 0;
+  recorder->stopAfter = 3;
+  spiral.RunFrames();
+  ASSERT_EQ(recorder->segments.size(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    // Point 0 one step out, point 1 a second step out and turned by its offset.
+    const double r0 = (2 * frame + 1) * radiusStep, a0 = start + (2 * frame + 1) * angleStep;
+    const double r1 = r0 + radiusStep, a1 = a0 + angleStep + offset;
+    const auto& segment = recorder->segments[frame];
+    ExpectAt(segment[0], r1 * std::cos(a1), r1 * std::sin(a1), "point 1 first");
+    ExpectAt(segment[1], r0 * std::cos(a0), r0 * std::sin(a0), "point 0 second");
+  }
+}
+
+// The draws after the scribble's own, read back from the generator as a plain
+// scribble made from the same seed leaves it.
+TEST_F(PatternFamilyTest, SpiralAndSpiroDrawTheirOwnParametersInOrder) {
+  bool sawSpokes = false, sawLongChain = false;
+  for (std::int32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    window->patternCount = 2;
+    app->random.Seed(seed);
+    CRandom r = CScribble(*window).random;
+    app->random.Seed(seed);
+    const CSpiral spiral(*window);
+    const double first = r.ComplementReal();
+    EXPECT_EQ(spiral.radiusStep, static_cast<float>(first * 0.05 * r.ComplementReal()));
+    EXPECT_EQ(spiral.angleStep, static_cast<float>(r.ComplementReal() * 0.06283185307179587));
+    EXPECT_EQ(spiral.armOffsets, (std::vector<float>{0.0f, static_cast<float>(r.Real() * 3.14159265358979)}));
+    EXPECT_EQ(spiral.angle, static_cast<float>(r.SignedReal() * 3.14159265358979));
+
+    app->random.Seed(seed);
+    r = CScribble(*window).random;
+    app->random.Seed(seed);
+    const CSpiro spiro(*window);
+    const std::size_t n = static_cast<std::size_t>(r.Skewed(18, 4) + 3);
+    ASSERT_EQ(spiro.gearRadii.size(), n);
+    EXPECT_EQ(spiro.gearRadii[0], static_cast<float>(r.ComplementReal()));
+    EXPECT_EQ(spiro.fromCentre, r.Real() < 0.2);
+    EXPECT_EQ(spiro.armOffsets, (std::vector<float>{0.0f, static_cast<float>(r.Real() * 3.14159265358979)}));
+    for (std::size_t i = 1; i < n; ++i) {
+      float g;
+      do {
+        g = static_cast<float>(r.SignedReal());
+      } while (g == 0.0f);
+      EXPECT_EQ(spiro.gearRadii[i], g) << i;
+    }
+    sawSpokes = sawSpokes || spiro.fromCentre;
+    sawLongChain = sawLongChain || n > 3;
+  }
+  EXPECT_TRUE(sawSpokes);
+  EXPECT_TRUE(sawLongChain);
+}
+
+TEST_F(PatternFamilyTest, SpiralAndSpiroDescribeTheirOwnMembers) {
+  app->random.Seed(2);
+  CSpiral spiral(*window);
+  CDescription a;
+  spiral.Describe(a);
+  EXPECT_NE(a.Text().find("\"bendY2\":"), std::string::npos);
+  for (const char* name : {"radiusStep", "angleStep", "armOffsets", "radius", "angle"}) {
+    EXPECT_NE(a.Text().find("\"" + std::string(name) + "\":"), std::string::npos) << name;
+  }
+  CSpiro spiro(*window);
+  CDescription b;
+  spiro.Describe(b);
+  for (const char* name : {"gearRadii", "armOffsets", "angle", "radiusSum", "fromCentre"}) {
+    EXPECT_NE(b.Text().find("\"" + std::string(name) + "\":"), std::string::npos) << name;
   }
 }
 

@@ -308,15 +308,53 @@ TEST_F(DrawingWndTest, PatternLoopsYieldToWaitingInput) {
   const Kind kinds[] = {{"scribble", [](CDrawingWnd& w) { return new CScribble(w); }},
                         {"spiral", [](CDrawingWnd& w) { return new CSpiral(w); }},
                         {"spiro", [](CDrawingWnd& w) { return new CSpiro(w); }}};
+  currentPattern->RequestStop(1);
+  host::PumpMessages(100);
+  host::UseFakeClock(host::FakeClockNow(), 1);  // every reading a millisecond later
   for (const Kind& k : kinds) {
     std::unique_ptr<CScribble> p(k.make(*window));
-    p->duration = 3000;  // a loop deaf to input would draw until then
+    p->startTime = host::FakeClockNow();
+    p->duration = 300;  // a loop deaf to input would draw until then
     p->cleared = true;
     const std::int32_t index = p->colorIndex;
+    // Validated, as a paint would, so that the posted message is the only input.
+    platform::DefWindowProc(window->m_hWnd, platform::msg::Paint, 0, 0);
     platform::PostMessage(window->m_hWnd, kWake);
     p->RunFrames();
     EXPECT_EQ(p->colorIndex, index) << k.name << " drew with input waiting";
     host::PumpMessages(1);  // take the message
+  }
+}
+
+TEST_F(DrawingWndTest, PatternLoopsPaceTheirFramesAndEndWithTheirTime) {
+  PutInt("Speed", 0);
+  Start();
+  RunUntil(10);
+  const std::function<CScribble*(CDrawingWnd&)> kinds[] = {
+      [](CDrawingWnd& w) { return new CScribble(w); },
+      [](CDrawingWnd& w) {
+        auto* s = new CSpiral(w);
+        s->radiusStep = 0.001f;  // far from the edge: every frame draws
+        return s;
+      },
+      [](CDrawingWnd& w) { return new CSpiro(w); }};
+  // The window's own pattern rests, and nothing is left in the queue.
+  currentPattern->RequestStop(1);
+  host::PumpMessages(100);
+  for (const auto& make : kinds) {
+    std::unique_ptr<CScribble> p(make(*window));
+    host::UseSimulatedClock(5000, 0);  // the clock moves only while a frame waits
+    p->startTime = p->lastFrameTime = 5000;
+    p->frameDelay = 50;
+    p->duration = 200;
+    p->cleared = true;
+    window->cyclingColors = window->colorCount;
+    p->colorIndex = 0;
+    platform::DefWindowProc(window->m_hWnd, platform::msg::Paint, 0, 0);  // no input waiting
+    p->RunFrames();
+    // Frames at 5000, 5050, ... 5200; the wait after the last ends the time.
+    EXPECT_EQ(p->colorIndex, 5) << p->KindName();
+    EXPECT_EQ(p->lastFrameTime, 5250) << p->KindName();
   }
 }
 
