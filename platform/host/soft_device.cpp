@@ -281,7 +281,10 @@ int SoftDevice::RealizePalette() {
   }
   for (int i = own; i < count; ++i) palette->slots[i] = NearestSlot(ColorOf(palette->entries[i]));
   realizedId = selectedId;
-  if (changed) ++changes;
+  if (changed) {
+    ++changes;
+    ++paletteSteps;
+  }
   return own;
 }
 
@@ -314,7 +317,10 @@ bool SoftDevice::AnimatePalette(int id, int start, int count, const PaletteEntry
     if (onScreen && (entry.flags & kPaletteReserved) != 0 && i < kFreeSlots)
       changed |= WriteSlot(palette->slots[i], ColorOf(entry));
   }
-  if (changed) ++changes;
+  if (changed) {
+    ++changes;
+    ++paletteSteps;
+  }
   return true;
 }
 

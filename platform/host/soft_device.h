@@ -85,6 +85,8 @@ class SoftDevice {
   std::vector<std::uint8_t> ToRgb() const;
   // Grows whenever what is shown may have changed (pixels or slot colours).
   std::uint64_t ChangeCount() const { return changes; }
+  // Grows with every palette call that changed the colour of a slot.
+  std::uint64_t PaletteSteps() const { return paletteSteps; }
 
   // Raw access for presenting the surface. Width() * Height() values, rows
   // from the top: a system-palette slot (0 to 255) on a palette device, a
@@ -146,6 +148,7 @@ class SoftDevice {
   int selectedId = 0;
   int realizedId = 0;  // the palette whose colours the free slots hold, 0 for none
   std::uint64_t changes = 0;
+  std::uint64_t paletteSteps = 0;
   // The changed area; nothing while left >= right.
   static constexpr int kNoChange = std::numeric_limits<int>::max();
   int changedLeft = kNoChange, changedTop = kNoChange, changedRight = 0, changedBottom = 0;

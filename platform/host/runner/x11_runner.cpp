@@ -57,7 +57,9 @@ int RunOnX11(CSaverApp& app, const X11Options& options) {
     std::fprintf(stderr, "mirrowen2: there is no window to draw in\n");
     return 1;
   }
-  host::SetDisplay(host::DisplayKind::Direct32, screen.ScreenWidth(), screen.ScreenHeight());
+  // On an 8-bit colormap display the X server animates the palette itself.
+  host::SetDisplay(screen.PaletteDisplay() ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32,
+                   screen.ScreenWidth(), screen.ScreenHeight());
   host::X11Screen::InstallSignalHandlers();
 
   app.SetRegistryKey("Tolvane");

@@ -21,6 +21,9 @@ class X11Screen {
   X11Screen& operator=(const X11Screen&) = delete;
 
   bool Ok() const;
+  // The window shows through an 8-bit X colormap: the host display should be
+  // a palette device, whose palette animation the colormap then does itself.
+  bool PaletteDisplay() const;
   int ScreenWidth() const;
   int ScreenHeight() const;
 
@@ -29,6 +32,7 @@ class X11Screen {
   bool CreateWindow(int width, int height, bool fullScreen);
   bool UseWindow(unsigned long window);
   bool UseRoot();
+  // The size drawn: the window's, up to 16384 a side.
   int Width() const;
   int Height() const;
   // Hides the pointer over the window.
@@ -50,8 +54,6 @@ class X11Screen {
   std::unique_ptr<State> state;
   void Present(bool everything);
   void Dispatch();
-  bool MakeImage(int width, int height);
-  void FreeImage();
 };
 
 // Reads a window id given in hex ("0x…") or decimal; 0 when it is neither.
