@@ -38,30 +38,33 @@ inline void Store(std::uint8_t* to, std::uint32_t word, bool lsbFirst) {
 
 struct Area {
   int left, top, right, bottom;
+  int origin;  // the device row that the destination's first row holds
 };
 
 // A palette device through a word for each slot.
 template <int Bytes>
 void ConvertSlots(const SoftDevice& device, const Area& a, const Words& words, bool lsbFirst, std::uint8_t* destination,
                   int stride) {
-  const std::uint32_t* source = device.Pixels();
+  const std::uint8_t* source = device.Slots();
   const std::size_t count = static_cast<std::size_t>(a.right - a.left);
   for (int y = a.top; y < a.bottom; ++y) {
-    const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + a.left;
-    std::uint8_t* to = destination + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(a.left) * Bytes;
+    const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + a.left;
+    std::uint8_t* to = destination + static_cast<std::ptrdiff_t>(y - a.origin) * stride + static_cast<std::ptrdiff_t>(a.left) * Bytes;
     std::size_t x = 0;
     if constexpr (Bytes == 4 && std::endian::native == std::endian::little) {
-      // Two pixels a load and a store: the loop is bound by memory operations,
-      // and the look-ups are the ones that cannot be paired. The mask keeps
-      // them inside the table whatever a pixel holds.
-      for (; x + 2 <= count; x += 2) {
-        std::uint64_t pair;
-        std::memcpy(&pair, from + x, sizeof pair);
-        pair = words[pair & 0xFF] | std::uint64_t{words[(pair >> 32) & 0xFF]} << 32;
-        std::memcpy(to + x * 4, &pair, sizeof pair);
+      // Eight slots a load, two words a store: the loop is bound by memory
+      // operations, and the look-ups are the ones that cannot be paired.
+      for (; x + 8 <= count; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, from + x, sizeof eight);
+        for (int k = 0; k < 8; k += 2) {
+          const std::uint64_t pair =
+              words[(eight >> (8 * k)) & 0xFF] | std::uint64_t{words[(eight >> (8 * k + 8)) & 0xFF]} << 32;
+          std::memcpy(to + (x + k) * 4, &pair, sizeof pair);
+        }
       }
     }
-    for (; x < count; ++x) Store<Bytes>(to + x * Bytes, words[from[x] & 0xFF], lsbFirst);
+    for (; x < count; ++x) Store<Bytes>(to + x * Bytes, words[from[x]], lsbFirst);
   }
 }
 
@@ -69,12 +72,12 @@ void ConvertSlots(const SoftDevice& device, const Area& a, const Words& words, b
 template <int Bytes>
 void ConvertDirect(const SoftDevice& device, const Area& a, const ScreenFormat& format, bool lsbFirst,
                    std::uint8_t* destination, int stride) {
-  const std::uint32_t* source = device.Pixels();
+  const std::uint32_t* source = device.Words();
   const std::size_t count = static_cast<std::size_t>(a.right - a.left);
   const bool swap = format.swapBytes;
   for (int y = a.top; y < a.bottom; ++y) {
     const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(y) * device.Width() + a.left;
-    std::uint8_t* to = destination + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(a.left) * Bytes;
+    std::uint8_t* to = destination + static_cast<std::ptrdiff_t>(y - a.origin) * stride + static_cast<std::ptrdiff_t>(a.left) * Bytes;
     for (std::size_t x = 0; x < count; ++x) {
       const std::uint32_t p = from[x];
       std::uint32_t word = format.red[(p >> 16) & 0xFF] | format.green[(p >> 8) & 0xFF] | format.blue[p & 0xFF];
@@ -135,9 +138,9 @@ ScreenFormat PackedFormat(std::uint32_t redMask, std::uint32_t greenMask, std::u
 }
 
 void ConvertToScreen(const SoftDevice& device, const Rect& area, const ScreenFormat& format,
-                     std::uint8_t* destination, int strideInBytes) {
-  const Area a{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, device.Width()),
-               std::min(area.bottom, device.Height())};
+                     std::uint8_t* destination, int strideInBytes, int firstRow) {
+  const Area a{std::max(area.left, 0), std::max({area.top, 0, firstRow}), std::min(area.right, device.Width()),
+               std::min(area.bottom, device.Height()), firstRow};
   if (destination == nullptr || a.left >= a.right || a.top >= a.bottom) return;
   switch (format.bytesPerPixel) {
     case 1: Convert<1>(device, a, format, destination, strideInBytes); break;
@@ -151,8 +154,8 @@ void ConvertToScreen(const SoftDevice& device, const Rect& area, const ScreenFor
         // page apart on some processors.
         const std::size_t count = static_cast<std::size_t>(a.right - a.left);
         for (int y = a.top; y < a.bottom; ++y) {
-          const std::uint32_t* from = device.Pixels() + static_cast<std::ptrdiff_t>(y) * device.Width() + a.left;
-          auto* to = reinterpret_cast<std::uint32_t*>(destination + static_cast<std::ptrdiff_t>(y) * strideInBytes) +
+          const std::uint32_t* from = device.Words() + static_cast<std::ptrdiff_t>(y) * device.Width() + a.left;
+          auto* to = reinterpret_cast<std::uint32_t*>(destination + static_cast<std::ptrdiff_t>(y - firstRow) * strideInBytes) +
                      a.left;
           for (std::size_t x = 0; x < count; ++x) to[x] = from[x] & 0xFFFFFF;
         }

@@ -31,10 +31,11 @@ ScreenFormat PackedFormat(std::uint32_t redMask, std::uint32_t greenMask, std::u
 // now: on a palette device through the current slot colours (or the format's
 // cells). The destination is laid out like the device, so that changed areas
 // can be brought up to date in one picture of the whole surface: pixel (x, y)
-// goes to destination + y * strideInBytes + x * bytesPerPixel, and nothing
-// else is written.
+// goes to destination + (y - firstRow) * strideInBytes + x * bytesPerPixel,
+// and nothing else is written. The first row lets a band of rows stand for
+// the whole picture.
 void ConvertToScreen(const SoftDevice& device, const Rect& area, const ScreenFormat& format,
-                     std::uint8_t* destination, int strideInBytes);
+                     std::uint8_t* destination, int strideInBytes, int firstRow = 0);
 
 // The same for 0x00RRGGBB words in this machine's byte order.
 void ConvertToScreen(const SoftDevice& device, const Rect& area, std::uint32_t* destination, int strideInWords);

@@ -60,7 +60,10 @@ int DistanceSquared(SoftDevice::Rgb a, SoftDevice::Rgb b) {
 
 X11Picture::X11Picture(::Display* display) : display(display) {}
 
-X11Picture::~X11Picture() { Close(); }
+X11Picture::~X11Picture() {
+  alive.reset();
+  Close();
+}
 
 bool X11Picture::Open(Window target) {
   Close();
@@ -284,21 +287,63 @@ bool X11Picture::MakeImage(int w, int h) {
   return true;
 }
 
-void X11Picture::Put(const Rect& area) {
+void X11Picture::Put(const Rect& area, int firstRow) {
   const int x = area.left, y = area.top;
   const auto w = static_cast<unsigned>(area.right - area.left), h = static_cast<unsigned>(area.bottom - area.top);
   if (shared) {
-    XShmPutImage(display, window, gc, image, x, y, x, y, w, h, False);
-    // The next conversion must not write into the image while the server reads it.
-    XSync(display, False);
+    XShmPutImage(display, window, gc, image, x, y - firstRow, x, y, w, h, False);
   } else {
-    XPutImage(display, window, gc, image, x, y, x, y, w, h);
-    XFlush(display);
+    XPutImage(display, window, gc, image, x, y - firstRow, x, y, w, h);
+  }
+}
+
+// Marks the tiles holding a pixel of a slot whose colour changed since the
+// screen last showed it: after a step of colour cycling, the pixels drawn in
+// the cycling part of the palette, and the background only when it cycles too.
+void X11Picture::MarkRecoloured(const SoftDevice& device) {
+  const auto& slots = device.SlotColors();
+  int low = SoftDevice::kSystemSlots, high = -1;
+  for (int slot = 0; slot < SoftDevice::kSystemSlots; ++slot) {
+    if (slots[slot] == shown[slot]) continue;
+    low = std::min(low, slot);
+    high = slot;
+  }
+  shown = slots;
+  if (high < 0) return;
+  // The changed slots as one range: cycling moves a run of them, and a range
+  // test runs on many bytes at once.
+  const auto first = static_cast<std::uint8_t>(low), span = static_cast<std::uint8_t>(high - low);
+  const int w = device.Width(), h = device.Height(), across = device.TilesAcross();
+  const std::uint8_t* pixels = device.Slots();
+  for (int ty = 0; ty < device.TilesDown(); ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      std::uint8_t& tile = tiles[static_cast<std::size_t>(ty) * across + tx];
+      if (tile != 0) continue;
+      const int left = tx * SoftDevice::kTileWidth, right = std::min(w, left + SoftDevice::kTileWidth);
+      const int top = ty * SoftDevice::kTileHeight, bottom = std::min(h, top + SoftDevice::kTileHeight);
+      bool hit = false;
+      for (int y = top; y < bottom && !hit; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * w;
+        std::uint8_t any = 0;
+        for (int x = left; x < right; ++x) any |= static_cast<std::uint8_t>(row[x] - first) <= span;
+        hit = any != 0;
+      }
+      tile = hit ? 1 : 0;
+    }
   }
 }
 
 void X11Picture::Present(SoftDevice& device, bool everything) {
   if (gc == nullptr) return;
+  if (hooked != &device || !device.HasPaletteStepHandler()) {
+    // Each palette step is shown as it is made, as a palette display does;
+    // steps come in the middle of drawing, with no look at the queue between.
+    hooked = &device;
+    std::weak_ptr<bool> alive = this->alive;
+    device.OnPaletteStep([this, alive, &device] {
+      if (!alive.expired()) Present(device, false);
+    });
+  }
   const auto now = Clock::now();
   // About sixty pictures a second are plenty, however fast frames are drawn;
   // but every palette step is shown, or the colours would jump instead of flow.
@@ -308,8 +353,11 @@ void X11Picture::Present(SoftDevice& device, bool everything) {
   }
   const int w = device.Width(), h = device.Height();
   if (w <= 0 || h <= 0) return;
-  if (image == nullptr || image->width != w || image->height != h) {
-    if (!MakeImage(w, h)) return;
+  // The picture goes to the server a band of rows at a time, through one
+  // image of that band: a whole frame's image would double the memory.
+  const int bandRows = std::min(h, kBandRows);
+  if (image == nullptr || image->width != w || image->height != bandRows) {
+    if (!MakeImage(w, bandRows)) return;
     everything = true;
   }
   // Palette steps since the last call; of several, only the latest state can show.
@@ -319,13 +367,11 @@ void X11Picture::Present(SoftDevice& device, bool everything) {
 
   format.swapBytes = image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
-  Rect area = device.TakeChangedArea();
+  device.TakeChangedArea(tiles);
   const bool paletteChanged = device.TakePaletteChanged();
-  bool paletteShown = false;
   if (colormapDisplay) {
     // The server recolours every pixel itself: only drawing needs sending.
     StoreCells(device, !cellsStored);
-    paletteShown = true;
     if (paletteDevice) {
       format.cells = cells;
     } else {
@@ -348,20 +394,45 @@ void X11Picture::Present(SoftDevice& device, bool everything) {
       format.cells = cube;
       if (paletteChanged) everything = true;
     }
-  } else {
-    // A palette change recolours pixels anywhere, so it needs the whole picture.
-    if (paletteDevice && paletteChanged) everything = true;
+  } else if (paletteDevice && !everything) {
+    MarkRecoloured(device);
   }
   if (everything) {
-    area = Rect{0, 0, w, h};
-    paletteShown = true;
+    std::fill(tiles.begin(), tiles.end(), 1);
+    if (paletteDevice) shown = device.SlotColors();
   }
-  if (area.right > area.left && area.bottom > area.top) {
-    ConvertToScreen(device, area, format, reinterpret_cast<std::uint8_t*>(image->data), image->bytes_per_line);
-    Put(area);
-  } else if (colormapDisplay) {
-    XFlush(display);
+  const bool paletteShown = true;  // every slot whose colour changed is in a marked tile
+
+  // Band by band: the marked tiles converted into the band's image, then each
+  // run of them along a row of tiles sent as one piece.
+  const int across = device.TilesAcross(), down = device.TilesDown();
+  const auto* dest = reinterpret_cast<std::uint8_t*>(image->data);
+  bool sent = false;
+  for (int bandTop = 0; bandTop < h; bandTop += bandRows) {
+    bool inBand = false;
+    for (int ty = bandTop / SoftDevice::kTileHeight; ty < down && ty * SoftDevice::kTileHeight < bandTop + bandRows;
+         ++ty) {
+      const std::uint8_t* row = tiles.data() + static_cast<std::ptrdiff_t>(ty) * across;
+      for (int tx = 0; tx < across;) {
+        if (row[tx] == 0) {
+          ++tx;
+          continue;
+        }
+        int end = tx;
+        while (end < across && row[end] != 0) ++end;
+        const Rect run{tx * SoftDevice::kTileWidth, ty * SoftDevice::kTileHeight,
+                       std::min(w, end * SoftDevice::kTileWidth), std::min(h, (ty + 1) * SoftDevice::kTileHeight)};
+        ConvertToScreen(device, run, format, const_cast<std::uint8_t*>(dest), image->bytes_per_line, bandTop);
+        Put(run, bandTop);
+        inBand = true;
+        tx = end;
+      }
+    }
+    // The next band must not be written into the image while the server reads it.
+    if (inBand && shared) XSync(display, False);
+    sent = sent || inBand;
   }
+  if (!shared || (colormapDisplay && !sent)) XFlush(display);
   if (paletteShown && unshownSteps) {
     ++stepsShown;
     unshownSteps = false;

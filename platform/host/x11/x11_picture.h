@@ -54,7 +54,9 @@ class X11Picture {
   void StoreCells(const SoftDevice& device, bool all);
   bool MakeImage(int width, int height);
   void FreeImage();
-  void Put(const Rect& area);
+  void Put(const Rect& area, int firstRow);
+  void MarkRecoloured(const SoftDevice& device);
+  static constexpr int kBandRows = 128;
 
   ::Display* display;
   Window window = 0;
@@ -79,6 +81,10 @@ class X11Picture {
   bool shared = false;
   XShmSegmentInfo segment{};
 
+  std::vector<std::uint8_t> tiles;  // the device's tiles to send
+  std::array<SoftDevice::Rgb, 256> shown{};  // the slot colours the screen shows
+  SoftDevice* hooked = nullptr;              // the device whose palette steps come here
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::uint64_t presentedChanges = ~std::uint64_t{0};
   std::uint64_t presentedSteps = 0;
   std::uint64_t stepsMade = 0, stepsShown = 0;
