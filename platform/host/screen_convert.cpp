@@ -57,6 +57,12 @@ void ConvertSlots(const SoftDevice& device, const Area& a, const Words& words, b
       for (; x + 8 <= count; x += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, from + x, sizeof eight);
+        if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
+          // Eight of one slot, as most of a background is: one look-up.
+          const std::uint64_t pair = words[eight & 0xFF] * 0x0000000100000001ull;
+          for (int k = 0; k < 8; k += 2) std::memcpy(to + (x + k) * 4, &pair, sizeof pair);
+          continue;
+        }
         for (int k = 0; k < 8; k += 2) {
           const std::uint64_t pair =
               words[(eight >> (8 * k)) & 0xFF] | std::uint64_t{words[(eight >> (8 * k + 8)) & 0xFF]} << 32;
