@@ -197,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) == Kind::Palette8 ? "_Palette8" : "_Direct32");
     });
 
+// Long runs of one slot (a background) end where the area ends, even at a
+// multiple of eight pixels, and rows start where the area starts.
+TEST(ConvertToScreenPaletteTest, RunsOfOneSlotStayInsideTheArea) {
+  Device device(40, 3, Kind::Palette8);
+  device.FillRect({0, 0, 40, 3}, PaletteIndex(3));
+  std::vector<std::uint32_t> out(40 * 3, kUntouched);
+  ConvertToScreen(device, {8, 0, 24, 3}, out.data(), 40);
+  ExpectConverted(device, {8, 0, 24, 3}, out, 40);
+}
+
 // On a colormap display a palette device's pixels are the cells of their slots.
 TEST(ConvertFormatTest, PaletteSlotsBecomeTheirCells) {
   Device device(9, 5, Kind::Palette8);
