@@ -401,7 +401,6 @@ void X11Picture::Present(SoftDevice& device, bool everything) {
     std::fill(tiles.begin(), tiles.end(), 1);
     if (paletteDevice) shown = device.SlotColors();
   }
-  const bool paletteShown = true;  // every slot whose colour changed is in a marked tile
 
   // Band by band: the marked tiles converted into the band's image, then each
   // run of them along a row of tiles sent as one piece.
@@ -433,7 +432,9 @@ void X11Picture::Present(SoftDevice& device, bool everything) {
     sent = sent || inBand;
   }
   if (!shared || (colormapDisplay && !sent)) XFlush(display);
-  if (paletteShown && unshownSteps) {
+  // Every slot whose colour changed was in a tile sent (or in a cell stored):
+  // the latest palette state is on the screen.
+  if (unshownSteps) {
     ++stepsShown;
     unshownSteps = false;
   }
