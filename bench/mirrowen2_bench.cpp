@@ -139,7 +139,7 @@ void SoftLine(benchmark::State& state, Device::Kind kind) {
     const Line& l = lines[i++ & (kShapes - 1)];
     device->Line(l.x1, l.y1, l.x2, l.y2, color);
   }
-  benchmark::DoNotOptimize(device->Pixels());
+  benchmark::DoNotOptimize(device->ChangeCount());
   CountSegments(state);
 }
 void BM_SoftLine32(benchmark::State& state) { SoftLine(state, Device::Kind::Direct32); }
@@ -153,7 +153,7 @@ void SoftCurve(benchmark::State& state, Device::Kind kind) {
   const std::uint32_t color = ColorFor(kind);
   std::size_t i = 0;
   for (auto _ : state) device->Bezier(curves[i++ & (kShapes - 1)].p, color);
-  benchmark::DoNotOptimize(device->Pixels());
+  benchmark::DoNotOptimize(device->ChangeCount());
   CountSegments(state);
   state.counters["length"] = curveLength;
 }

@@ -167,11 +167,97 @@ def main():
     speed = "250 ms speed measurement"
     start_row("host_start", "mirrowen2 -s, start to first drawn pixel", speed)
     start_row("headless_start", "mirrowen2 --describe 1, start to first pattern", speed)
-    start_row("wine_start", "Mirrowen2.scr /s under Wine, start to first drawn pixel", speed)
-    start_row("wine_start_desktop", "the same with Wine's desktop process running", speed)
+    # Under Wine the start is Wine's own process and window creation: an observation.
+    start_row("wine_start", "Mirrowen2.scr /s under Wine, start to first drawn pixel", speed, goal="")
+    start_row("wine_start_desktop", "the same with Wine's desktop process running", speed, goal="")
     start_row("wine_trivial", "a one-line Windows program under Wine, start to its output", "Wine's own start",
               goal="")
 
+    print_table(rows, res)
+    print()
+    print_peers(res)
+
+
+def median_of(res, key):
+    values = numbers(res.get(key, []))
+    return statistics.median(values) if values else None
+
+
+PEERS = ("ours", "kaleidescope", "qix", "xspirograph")
+
+
+def print_peers(res):
+    """The hack beside the stock hacks: one column each, then the ratio of ours
+    to the reference and the goal."""
+    size = "1920x1080"
+
+    def of(who, key, at=size):
+        return median_of(res, f"peer{at}.{who}.{key}")
+
+    def total(who, at=size):
+        client, server = of(who, "cpu_share", at), of(who, "also_cpu_share", at)
+        return client + server if client is not None and server is not None else None
+
+    def pct(v):
+        return "-" if v is None else f"{v * 100:.2f}%"
+
+    def mb(v):
+        return "-" if v is None else f"{v / 1024:.1f} MB"
+
+    def ms(v):
+        return "-" if v is None else f"{v:.0f} ms"
+
+    peers = [p for p in PEERS if p != "ours"]
+    rows = []
+    # (what, value per program, formatter, ratio text, goal text, met)
+    qix_total = total("qix")
+    ours_total = total("ours")
+    ratio = ours_total / qix_total if ours_total is not None and qix_total else None
+    rows.append(("client processor share", [of(p, "cpu_share") for p in PEERS], pct, "", "", None))
+    rows.append(("client + X server", [total(p) for p in PEERS], pct,
+                 "-" if ratio is None else f"{ratio:.2f}x qix", "<= 1.5x qix", None if ratio is None else ratio <= 1.5))
+    rss = [of(p, "rss_kb") for p in PEERS]
+    peer_rss = [v for v in rss[1:] if v is not None]
+    rss_ratio = rss[0] / statistics.mean(peer_rss) if rss[0] is not None and peer_rss else None
+    rows.append(("resident memory", rss, mb, "-" if rss_ratio is None else f"{rss_ratio:.2f}x the peers' mean",
+                 "<= 2x", None if rss_ratio is None else rss_ratio <= 2))
+    first = [of(p, "first_frame_ms") for p in PEERS]
+    rows.append(("first drawn pixel", first, ms, "", "60 ms (the Linux issue's)",
+                 None if first[0] is None else first[0] <= 60))
+
+    made = sum(numbers(res.get(f"peer{size}.ours.palette_steps_made", [])))
+    shown = sum(numbers(res.get(f"peer{size}.ours.palette_steps_shown", [])))
+    steps = shown / made if made else None
+
+    big = "3840x2160"
+    big_ours, big_qix = total("ours", big), total("qix", big)
+    big_ratio = big_ours / big_qix if big_ours is not None and big_qix else None
+    huge_ours = total("ours", "7680x4320")
+    growth = huge_ours / big_ours if huge_ours is not None and big_ours else None
+
+    header = ["Xvfb 1920x1080x24, -root, defaults"] + list(PEERS) + ["ratio", "goal", ""]
+    table = [header]
+    for what, values, fmt, ratio_text, goal, met in rows:
+        table.append([what] + [fmt(v) for v in values] + [ratio_text, goal, verdict(met)])
+    table.append(["palette steps shown / made", f"{shown:.0f} / {made:.0f}" if made else "-", "", "", "",
+                  "-" if steps is None else f"{steps:.3f}", ">= 0.95", verdict(None if steps is None else steps >= 0.95)])
+    table.append([f"client + X server at {big}", pct(big_ours), "", pct(big_qix), "",
+                  "-" if big_ratio is None else f"{big_ratio:.2f}x qix", "<= 1.5x qix",
+                  verdict(None if big_ratio is None else big_ratio <= 1.5)])
+    table.append(["client + X server at 7680x4320", pct(huge_ours), "", "", "",
+                  "-" if growth is None else f"{growth:.2f}x the cost at {big}", "<= 4x (the pixels)",
+                  verdict(None if growth is None else growth <= 4)])
+    widths = [max(len(r[i]) for r in table) for i in range(len(header))]
+    rounds = len(numbers(res.get(f"peer{size}.ours.cpu_share", [])))
+    print(f"Beside the peer hacks: medians of {rounds} rounds, each program in turn on the same Xvfb; "
+          f"processor share over {res.get('peer_cpu_seconds', ['?'])[0]} s after 3 s")
+    for i, r in enumerate(table):
+        print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+def print_table(rows, res):
     header = ("Measurement", "Measured", "Reference", "Ratio", "Goal", "")
     widths = [len(h) for h in header]
     for r in rows:

@@ -9,6 +9,8 @@
 //                     command line contains TEXT (a program run through a loader);
 //                     without it, the started process itself
 //   --also PID        a further process measured over the same window (an X server)
+//                     (with --cpu-for, the measured process's resident memory at
+//                     the end of the window is reported as well)
 //   --timeout MS      how long to wait for the first frame
 // then ends the program's process group. Prints key=value lines.
 #include <X11/Xlib.h>
@@ -61,6 +63,15 @@ Stat ReadStat(int pid) {
   stat.session = std::atoi(f[3].c_str());
   stat.ticks = std::atoll(f[11].c_str()) + std::atoll(f[12].c_str());
   return stat;
+}
+
+// A field of /proc/PID/status in kB ("VmRSS"), or -1.
+long long StatusKb(int pid, const std::string& field) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::atoll(line.c_str() + field.size() + 1);
+  }
+  return -1;
 }
 
 std::string CommandLine(int pid) {
@@ -307,6 +318,7 @@ int main(int argc, char** argv) {
       if (before[k] < 0 || after < 0) std::printf("%s=none\n", name);
       else std::printf("%s=%.4f\n", name, (after - before[k]) / tick / seconds);
     }
+    std::printf("rss_kb=%lld\nrss_peak_kb=%lld\n", StatusKb(pid, "VmRSS"), StatusKb(pid, "VmHWM"));
     std::printf("cpu_pid=%d\ncpu_command=%s\n", pid, CommandLine(pid).c_str());
   }
 

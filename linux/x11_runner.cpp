@@ -109,7 +109,9 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
     app.random.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::CalendarSeconds()) +
                                               7919u * static_cast<std::uint32_t>(assigned.index)));
   }
-  host::SetDisplay(host::DisplayKind::Direct32, placement.displayWidth, placement.displayHeight);
+  // On an 8-bit colormap display the X server animates the palette itself.
+  host::SetDisplay(screen.PaletteDisplay() ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32,
+                   placement.displayWidth, placement.displayHeight);
   host::X11Screen::InstallSignalHandlers();
   screen.ShowFps(options.showFps);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <type_traits>
 
 namespace platform::host {
 namespace {
@@ -187,10 +188,11 @@ std::int64_t RoundToPixel(double value) { return static_cast<std::int64_t>(std::
 // Branches, not conditional moves: the next store's address would otherwise
 // wait for the error term, while predicted branches let stores run ahead.
 // Error terms of a line on the surface fit in an int, which is a little faster.
-template <class Error>
-inline void Step(std::uint32_t* out, std::ptrdiff_t at, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
-                 Error error, Error straight, Error sideways, std::int64_t steps, std::uint32_t pixel) {
-  std::uint32_t* p = out + at;
+template <class Pixel, class Error>
+inline void Step(Pixel* out, std::ptrdiff_t at, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                 Error error, Error straight, Error sideways, std::int64_t steps, std::uint32_t value) {
+  Pixel* p = out + at;
+  const auto pixel = static_cast<Pixel>(value);
   for (; steps > 0; --steps) {
     *p = pixel;
     if (error > 0) {
@@ -213,19 +215,33 @@ void SoftDevice::Resize(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
   // Slot 0 and packed RGB 0 are both black.
-  std::vector<std::uint32_t> resized(static_cast<std::size_t>(newWidth) * newHeight, 0);
-  int keptWidth = std::min(width, newWidth), keptHeight = std::min(height, newHeight);
-  for (int y = 0; y < keptHeight; ++y) {
-    auto from = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    std::copy(from, from + keptWidth, resized.begin() + static_cast<std::ptrdiff_t>(y) * newWidth);
+  auto resize = [&](auto& pixels) {
+    std::remove_reference_t<decltype(pixels)> resized(static_cast<std::size_t>(newWidth) * newHeight, 0);
+    int keptWidth = std::min(width, newWidth), keptHeight = std::min(height, newHeight);
+    for (int y = 0; y < keptHeight; ++y) {
+      auto from = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+      std::copy(from, from + keptWidth, resized.begin() + static_cast<std::ptrdiff_t>(y) * newWidth);
+    }
+    pixels.swap(resized);
+  };
+  if (kind == Kind::Palette8) {
+    resize(slots);
+  } else {
+    resize(words);
   }
-  pixels.swap(resized);
   width = newWidth;
   height = newHeight;
   changedLeft = changedTop = kNoChange;
   changedRight = changedBottom = 0;
-  if (!pixels.empty()) MarkChanged(0, 0, width - 1, height - 1);
+  changedTiles.assign(static_cast<std::size_t>(TilesAcross()) * TilesDown(), 0);
+  if (!Empty()) MarkChanged(0, 0, width - 1, height - 1);
   ++changes;
+}
+
+Rect SoftDevice::TakeChangedArea(std::vector<std::uint8_t>& tiles) {
+  tiles.assign(changedTiles.size(), 0);
+  tiles.swap(changedTiles);
+  return TakeChangedArea();
 }
 
 Rect SoftDevice::TakeChangedArea() {
@@ -281,7 +297,7 @@ int SoftDevice::RealizePalette() {
   }
   for (int i = own; i < count; ++i) palette->slots[i] = NearestSlot(ColorOf(palette->entries[i]));
   realizedId = selectedId;
-  if (changed) ++changes;
+  if (changed) PaletteStepped();
   return own;
 }
 
@@ -314,7 +330,7 @@ bool SoftDevice::AnimatePalette(int id, int start, int count, const PaletteEntry
     if (onScreen && (entry.flags & kPaletteReserved) != 0 && i < kFreeSlots)
       changed |= WriteSlot(palette->slots[i], ColorOf(entry));
   }
-  if (changed) ++changes;
+  if (changed) PaletteStepped();
   return true;
 }
 
@@ -401,7 +417,12 @@ SoftDevice::Rgb SoftDevice::Shown(std::uint32_t pixel) const {
 
 void SoftDevice::SetPixel(int x, int y, std::uint32_t colorref) {
   if (!Contains(x, y)) return;
-  pixels[static_cast<std::size_t>(y) * width + x] = PixelValue(colorref);
+  const std::size_t at = static_cast<std::size_t>(y) * width + x;
+  if (kind == Kind::Palette8) {
+    slots[at] = static_cast<std::uint8_t>(PixelValue(colorref));
+  } else {
+    words[at] = PixelValue(colorref);
+  }
   MarkChanged(x, y, x, y);
   ++changes;
 }
@@ -427,7 +448,7 @@ void SoftDevice::Bezier(const Point points[4], std::uint32_t colorref) {
   int pieces = CurvePieces(x, y);
   // The curve and its rounded vertices stay inside the box of its four points:
   // when that box is on the surface, no piece needs clipping.
-  bool inside = !pixels.empty();
+  bool inside = !Empty();
   for (int i = 0; i < 4; ++i) inside = inside && Inside(points[i].x, points[i].y);
   std::int64_t lastX = points[0].x, lastY = points[0].y;
   bool drawn = false;
@@ -454,9 +475,16 @@ void SoftDevice::FillRect(const Rect& rect, std::uint32_t colorref) {
   int right = std::min(rect.right, width), bottom = std::min(rect.bottom, height);
   if (left >= right || top >= bottom) return;
   std::uint32_t pixel = PixelValue(colorref);
-  for (int y = top; y < bottom; ++y) {
-    auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    std::fill(row + left, row + right, pixel);
+  auto fill = [&](auto& pixels) {
+    for (int y = top; y < bottom; ++y) {
+      auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+      std::fill(row + left, row + right, static_cast<typename std::remove_reference_t<decltype(pixels)>::value_type>(pixel));
+    }
+  };
+  if (kind == Kind::Palette8) {
+    fill(slots);
+  } else {
+    fill(words);
   }
   MarkChanged(left, top, right - 1, bottom - 1);
   ++changes;
@@ -472,8 +500,14 @@ void SoftDevice::DrawInside(int x1, int y1, int x2, int y2, std::uint32_t pixel)
   const int n = xMajor ? adx : ady, m = xMajor ? ady : adx;
   const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -std::ptrdiff_t{width} : width;
   const int bias = Walk::TakesBias(dx, dy) ? 1 : 0;
-  Step(pixels.data(), static_cast<std::ptrdiff_t>(y1) * width + x1, xMajor ? stepX : stepY, xMajor ? stepY : stepX,
-       2 * m - n + bias, 2 * m, 2 * m - 2 * n, n, pixel);
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y1) * width + x1;
+  if (kind == Kind::Palette8) {
+    Step(slots.data(), at, xMajor ? stepX : stepY, xMajor ? stepY : stepX, 2 * m - n + bias, 2 * m, 2 * m - 2 * n, n,
+         pixel);
+  } else {
+    Step(words.data(), at, xMajor ? stepX : stepY, xMajor ? stepY : stepX, 2 * m - n + bias, 2 * m, 2 * m - 2 * n, n,
+         pixel);
+  }
   // The minor offset of the last step, floor((n - 1 + bias + 2 m (n - 1)) / 2n),
   // is m less one exactly when n - 1 + bias < 2m.
   const int lastMajor = n - 1, lastMinor = m - (n - 1 + bias < 2 * m ? 1 : 0);
@@ -485,7 +519,7 @@ void SoftDevice::DrawInside(int x1, int y1, int x2, int y2, std::uint32_t pixel)
 // Clips the walk once to the surface, then steps through the buffer unchecked.
 bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
   const std::int64_t x1 = segment.x1, y1 = segment.y1, x2 = segment.x2, y2 = segment.y2;
-  if ((x1 == x2 && y1 == y2) || pixels.empty()) return false;
+  if ((x1 == x2 && y1 == y2) || Empty()) return false;
   if (Inside(x1, y1) && Inside(x2, y2)) {
     DrawInside(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), pixel);
     return true;
@@ -495,7 +529,6 @@ bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
   std::int64_t first = 0, last = walk.Length() - 1;
   walk.Clip(walk.XMajor() ? width : height, walk.XMajor() ? height : width, first, last);
   if (first > last) return false;
-  std::uint32_t* out = pixels.data();
 
   const std::int64_t firstMajor = walk.MajorAt(first), firstMinor = walk.MinorAt(first);
   const std::int64_t lastMajor = walk.MajorAt(last), lastMinor = walk.MinorAt(last);
@@ -505,8 +538,14 @@ bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
       walk.XMajor() ? walk.MajorSign() : std::ptrdiff_t{walk.MajorSign()} * width;
   const std::ptrdiff_t minorStride =
       walk.XMajor() ? std::ptrdiff_t{walk.MinorSign()} * width : walk.MinorSign();
-  Step(out, static_cast<std::ptrdiff_t>(y * width + x), majorStride, minorStride, walk.ErrorAt(first) + walk.Bias(),
-       walk.StraightErrorStep(), walk.SidewaysErrorStep(), last - first + 1, pixel);
+  const auto at = static_cast<std::ptrdiff_t>(y * width + x);
+  if (kind == Kind::Palette8) {
+    Step(slots.data(), at, majorStride, minorStride, walk.ErrorAt(first) + walk.Bias(), walk.StraightErrorStep(),
+         walk.SidewaysErrorStep(), last - first + 1, pixel);
+  } else {
+    Step(words.data(), at, majorStride, minorStride, walk.ErrorAt(first) + walk.Bias(), walk.StraightErrorStep(),
+         walk.SidewaysErrorStep(), last - first + 1, pixel);
+  }
   MarkChanged(static_cast<int>(std::min(x, lastX)), static_cast<int>(std::min(y, lastY)),
               static_cast<int>(std::max(x, lastX)), static_cast<int>(std::max(y, lastY)));
   return true;
@@ -516,19 +555,20 @@ bool SoftDevice::DrawSegment(const Segment& segment, std::uint32_t pixel) {
 
 SoftDevice::Rgb SoftDevice::PixelColor(int x, int y) const {
   if (!Contains(x, y)) return {};
-  return Shown(pixels[static_cast<std::size_t>(y) * width + x]);
+  return Shown(At(static_cast<std::size_t>(y) * width + x));
 }
 
 int SoftDevice::PixelIndex(int x, int y) const {
   if (kind != Kind::Palette8 || !Contains(x, y)) return -1;
-  return static_cast<int>(pixels[static_cast<std::size_t>(y) * width + x]);
+  return static_cast<int>(slots[static_cast<std::size_t>(y) * width + x]);
 }
 
 std::vector<std::uint8_t> SoftDevice::ToRgb() const {
-  std::vector<std::uint8_t> rgb(pixels.size() * 3);
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  std::vector<std::uint8_t> rgb(count * 3);
   auto out = rgb.begin();
-  for (std::uint32_t pixel : pixels) {
-    Rgb color = Shown(pixel);
+  for (std::size_t i = 0; i < count; ++i) {
+    Rgb color = Shown(At(i));
     *out++ = color.red;
     *out++ = color.green;
     *out++ = color.blue;

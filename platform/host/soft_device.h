@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <vector>
@@ -85,17 +86,30 @@ class SoftDevice {
   std::vector<std::uint8_t> ToRgb() const;
   // Grows whenever what is shown may have changed (pixels or slot colours).
   std::uint64_t ChangeCount() const { return changes; }
+  // Grows with every palette call that changed the colour of a slot.
+  std::uint64_t PaletteSteps() const { return paletteSteps; }
 
   // Raw access for presenting the surface. Width() * Height() values, rows
-  // from the top: a system-palette slot (0 to 255) on a palette device, a
-  // 0x00RRGGBB word on a true-colour one.
-  const std::uint32_t* Pixels() const { return pixels.data(); }
+  // from the top: on a palette device a system-palette slot a byte (Words is
+  // empty), on a true-colour one a 0x00RRGGBB word (Slots is empty).
+  const std::uint8_t* Slots() const { return slots.data(); }
+  const std::uint32_t* Words() const { return words.data(); }
   // The colours the 256 system-palette slots show now.
   const std::array<Rgb, kSystemSlots>& SlotColors() const { return systemPalette; }
   // The bounding box of the pixels written since the previous call (right and
   // bottom exclusive), or an empty rectangle when none were; creating or
   // resizing the surface counts as writing every pixel. Then starts a new record.
   Rect TakeChangedArea();
+  // The same, and which tiles of kTileWidth by kTileHeight pixels (row by row,
+  // TilesAcross() a row) were written: a figure's copies spread over the
+  // surface, so their bounding box is most of it while they cover little.
+  static constexpr int kTileWidth = 64, kTileHeight = 16;
+  int TilesAcross() const { return (width + kTileWidth - 1) / kTileWidth; }
+  int TilesDown() const { return (height + kTileHeight - 1) / kTileHeight; }
+  Rect TakeChangedArea(std::vector<std::uint8_t>& tiles);
+  // Called after every palette step, so that a screen can show each as it comes.
+  void OnPaletteStep(std::function<void()> handler) { onPaletteStep = std::move(handler); }
+  bool HasPaletteStepHandler() const { return static_cast<bool>(onPaletteStep); }
   // Whether any slot colour changed since the previous call, which recolours
   // pixels anywhere on the surface. Then starts a new record.
   bool TakePaletteChanged();
@@ -132,6 +146,16 @@ class SoftDevice {
     changedTop = std::min(changedTop, top);
     changedRight = std::max(changedRight, right + 1);
     changedBottom = std::max(changedBottom, bottom + 1);
+    const int across = TilesAcross();
+    for (int ty = top / kTileHeight; ty <= bottom / kTileHeight; ++ty) {
+      std::uint8_t* row = changedTiles.data() + static_cast<std::ptrdiff_t>(ty) * across;
+      for (int tx = left / kTileWidth; tx <= right / kTileWidth; ++tx) row[tx] = 1;
+    }
+  }
+  void PaletteStepped() {
+    ++changes;
+    ++paletteSteps;
+    if (onPaletteStep) onPaletteStep();
   }
   // Whatever a colour resolves to may have changed: forget the remembered one.
   void ForgetResolvedColor() { resolvedValid = false; }
@@ -139,17 +163,25 @@ class SoftDevice {
   int width = 0;
   int height = 0;
   Kind kind;
-  std::vector<std::uint32_t> pixels;
+  // One of the two holds the pixels: slots need a byte, and the screen
+  // conversion of a palette device is bound by the bytes it reads.
+  std::vector<std::uint8_t> slots;
+  std::vector<std::uint32_t> words;
+  bool Empty() const { return width == 0 || height == 0; }
+  std::uint32_t At(std::size_t i) const { return kind == Kind::Palette8 ? slots[i] : words[i]; }
   std::array<Rgb, kSystemSlots> systemPalette{};
   std::map<int, LogicalPalette> palettes;
   int nextId = 1;
   int selectedId = 0;
   int realizedId = 0;  // the palette whose colours the free slots hold, 0 for none
   std::uint64_t changes = 0;
+  std::uint64_t paletteSteps = 0;
   // The changed area; nothing while left >= right.
   static constexpr int kNoChange = std::numeric_limits<int>::max();
   int changedLeft = kNoChange, changedTop = kNoChange, changedRight = 0, changedBottom = 0;
   bool paletteChanged = false;
+  std::vector<std::uint8_t> changedTiles;  // 1 for a tile written since the last take
+  std::function<void()> onPaletteStep;
   // The last colour resolved and its pixel value: figures draw many segments
   // in one colour, and resolving may search the whole system palette.
   bool resolvedValid = false;

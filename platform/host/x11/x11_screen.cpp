@@ -2,9 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <poll.h>
 #include <signal.h>
 
@@ -17,11 +14,11 @@
 #include <vector>
 
 #include "platform/host/host_control.h"
-#include "platform/host/screen_convert.h"
 #include "platform/host/soft_device.h"
 #include "platform/host/x11/fps_overlay.h"
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/host/x11/x11_window_props.h"
+#include "platform/host/x11/x11_picture.h"
 
 namespace platform::host {
 namespace {
@@ -35,12 +32,8 @@ extern "C" void OnSignal(int number) {
 }
 
 // A window that goes while we draw into it must not end the program with
-// Xlib's default error handler; a refused shared-memory attach is noted.
-bool errorSeen = false;
-int IgnoreErrors(::Display*, XErrorEvent*) {
-  errorSeen = true;
-  return 0;
-}
+// Xlib's default error handler.
+int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
 
 std::intptr_t PackPosition(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 
@@ -59,18 +52,8 @@ struct X11Screen::State {
   bool ownWindow = false;
   int width = 0;
   int height = 0;
-  Visual* visual = nullptr;
-  int depth = 0;
-  GC gc = nullptr;
-  XImage* image = nullptr;
-  std::vector<std::uint32_t> pixels;  // the image's words when it is not shared
-  bool shared = false;                // the image lives in memory shared with the server
-  XShmSegmentInfo segment{};
+  std::unique_ptr<X11Picture> picture;
   WindowHandle target = 0;
-  std::uint64_t presentedChanges = ~std::uint64_t{0};
-  Clock::time_point lastPresent{};
-  Clock::time_point lastFullPresent{};
-  bool recolourPending = false;  // a palette change not shown yet
   Atom deleteWindow = 0;
   bool hasFocus = false;
   std::function<void()> onResize;
@@ -95,14 +78,18 @@ X11Screen::X11Screen() : state(std::make_unique<State>()) {
   if (state->display == nullptr) return;
   XSetErrorHandler(IgnoreErrors);
   state->screen = DefaultScreen(state->display);
-  state->visual = DefaultVisual(state->display, state->screen);
-  state->depth = DefaultDepth(state->display, state->screen);
+  state->picture = std::make_unique<X11Picture>(state->display);
 }
 
 X11Screen::~X11Screen() {
   if (state->display == nullptr) return;
-  FreeImage();
-  if (state->gc != nullptr) XFreeGC(state->display, state->gc);
+  // Asked for by the benchmark: how many palette steps reached the screen.
+  if (const char* report = std::getenv("MIRROWEN2_PALETTE_STEPS"); report != nullptr && *report == '1') {
+    std::fprintf(stderr, "palette_steps_made=%llu\npalette_steps_shown=%llu\n",
+                 static_cast<unsigned long long>(state->picture->StepsMade()),
+                 static_cast<unsigned long long>(state->picture->StepsShown()));
+  }
+  state->picture->Close();
   if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
   for (Window w : state->inputWindows) XDestroyWindow(state->display, w);
   if (state->ownWindow && state->window != 0) XDestroyWindow(state->display, state->window);
@@ -110,10 +97,11 @@ X11Screen::~X11Screen() {
 }
 
 bool X11Screen::Ok() const { return state->display != nullptr; }
+bool X11Screen::PaletteDisplay() const { return state->picture != nullptr && state->picture->ColormapDisplay(); }
 int X11Screen::ScreenWidth() const { return Ok() ? DisplayWidth(state->display, state->screen) : 0; }
 int X11Screen::ScreenHeight() const { return Ok() ? DisplayHeight(state->display, state->screen) : 0; }
-int X11Screen::Width() const { return state->width; }
-int X11Screen::Height() const { return state->height; }
+int X11Screen::Width() const { return X11Picture::DrawnSide(state->width); }
+int X11Screen::Height() const { return X11Picture::DrawnSide(state->height); }
 
 bool X11Screen::CreateWindow(int width, int height, bool fullScreen) {
   if (fullScreen) return CreateWindowAt(0, 0, ScreenWidth(), ScreenHeight(), true);
@@ -146,7 +134,7 @@ bool X11Screen::CreateWindowAt(int x, int y, int width, int height, bool fullScr
     XSetInputFocus(d, state->window, RevertToParent, CurrentTime);
     XGrabKeyboard(d, state->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   }
-  state->gc = XCreateGC(d, state->window, 0, nullptr);
+  if (!state->picture->Open(state->window)) return false;
   XFlush(d);
   return true;
 }
@@ -158,13 +146,9 @@ bool X11Screen::UseWindow(unsigned long window) {
   state->window = window;
   state->width = attributes.width;
   state->height = attributes.height;
-  state->visual = attributes.visual;
-  state->depth = attributes.depth;
+  if (!state->picture->Open(window)) return false;
   // Another program's window: watch its size and its end, and nothing else.
   XSelectInput(state->display, window, ExposureMask | StructureNotifyMask);
-  state->gc = XCreateGC(state->display, window, 0, nullptr);
-  // Draw over whatever children the window has, as a saver should.
-  XSetSubwindowMode(state->display, state->gc, IncludeInferiors);
   return true;
 }
 
@@ -173,6 +157,7 @@ bool X11Screen::UseRoot() { return Ok() && UseWindow(RootWindow(state->display, 
 void X11Screen::UseArea(int x, int y, int width, int height) {
   state->originX = x;
   state->originY = y;
+  state->picture->SetOrigin(x, y);
   state->width = width;
   state->height = height;
   state->areaFixed = true;
@@ -259,103 +244,14 @@ void X11Screen::InstallSignalHandlers() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-void X11Screen::FreeImage() {
-  if (state->image == nullptr) return;
-  if (state->shared) {
-    XShmDetach(state->display, &state->segment);
-    XSync(state->display, False);
-    shmdt(state->segment.shmaddr);
-  }
-  state->image->data = nullptr;  // never Xlib's to free
-  XDestroyImage(state->image);
-  state->image = nullptr;
-  state->shared = false;
-}
-
-// An image of the device's size: in shared memory where the server offers it,
-// else in our own memory sent with each put.
-bool X11Screen::MakeImage(int w, int h) {
-  FreeImage();
-  ::Display* d = state->display;
-  if (XShmQueryExtension(d)) {
-    XImage* image = XShmCreateImage(d, state->visual, static_cast<unsigned>(state->depth), ZPixmap, nullptr,
-                                    &state->segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    if (image != nullptr && image->bits_per_pixel == 32) {
-      state->segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
-      if (state->segment.shmid >= 0) {
-        state->segment.shmaddr = image->data = static_cast<char*>(shmat(state->segment.shmid, nullptr, 0));
-        state->segment.readOnly = False;
-        errorSeen = false;
-        const bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(d, &state->segment);
-        XSync(d, False);
-        shmctl(state->segment.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-        if (attached && !errorSeen) {
-          state->image = image;
-          state->shared = true;
-          return true;
-        }
-        if (image->data != reinterpret_cast<char*>(-1)) shmdt(image->data);
-      }
-    }
-    if (image != nullptr) {
-      image->data = nullptr;
-      XDestroyImage(image);
-    }
-  }
-  state->pixels.assign(static_cast<std::size_t>(w) * h, 0);
-  state->image = XCreateImage(d, state->visual, static_cast<unsigned>(state->depth), ZPixmap, 0,
-                              reinterpret_cast<char*>(state->pixels.data()), static_cast<unsigned>(w),
-                              static_cast<unsigned>(h), 32, w * 4);
-  return state->image != nullptr;
-}
-
 void X11Screen::Present(bool everything) {
   SoftDevice* device = WindowDevice(state->target);
-  if (device == nullptr || state->gc == nullptr || state->depth < 24) return;
-  const auto now = Clock::now();
-  // About sixty pictures a second are plenty, however fast frames are drawn.
-  if (!everything && (device->ChangeCount() == state->presentedChanges ||
-                      now - state->lastPresent < std::chrono::milliseconds(15))) {
-    return;
+  if (device == nullptr) return;
+  if (state->picture->Present(*device, everything) && state->showFps) {
+    state->fps.CountPicture(Clock::now());
+    DrawFps();
+    XFlush(state->display);
   }
-  const int w = device->Width(), h = device->Height();
-  if (w <= 0 || h <= 0) return;
-  if (state->image == nullptr || state->image->width != w || state->image->height != h) {
-    if (!MakeImage(w, h)) return;
-    everything = true;
-  }
-  // A palette change recolours pixels anywhere, so it needs the whole picture;
-  // cycling changes the palette on every figure, and about twelve whole
-  // pictures a second show the flow at a fraction of the cost.
-  state->recolourPending = device->TakePaletteChanged() || state->recolourPending;
-  Rect area = device->TakeChangedArea();
-  if (everything || (state->recolourPending && now - state->lastFullPresent >= std::chrono::milliseconds(80))) {
-    area = Rect{0, 0, w, h};
-    state->recolourPending = false;
-    state->lastFullPresent = now;
-  }
-  if (area.right > area.left && area.bottom > area.top) {
-    auto* words = reinterpret_cast<std::uint32_t*>(state->image->data);
-    ConvertToScreen(*device, area, words, state->image->bytes_per_line / 4);
-    const int x = area.left, y = area.top;
-    const auto aw = static_cast<unsigned>(area.right - area.left), ah = static_cast<unsigned>(area.bottom - area.top);
-    const int toX = x + state->originX, toY = y + state->originY;
-    if (state->shared) {
-      XShmPutImage(state->display, state->window, state->gc, state->image, x, y, toX, toY, aw, ah, False);
-      // The next conversion must not write into the image while the server reads it.
-      XSync(state->display, False);
-    } else {
-      XPutImage(state->display, state->window, state->gc, state->image, x, y, toX, toY, aw, ah);
-      XFlush(state->display);
-    }
-    if (state->showFps) {
-      state->fps.CountPicture(now);
-      DrawFps();
-      XFlush(state->display);
-    }
-  }
-  state->presentedChanges = device->ChangeCount();
-  state->lastPresent = now;
 }
 
 void X11Screen::Dispatch() {
@@ -410,7 +306,7 @@ void X11Screen::Dispatch() {
           // The device follows at once; the drawing starts afresh once the sizes stop.
           state->width = event.xconfigure.width;
           state->height = event.xconfigure.height;
-          ResizeWindow(target, state->width, state->height);
+          ResizeWindow(target, Width(), Height());
           state->resizePending = true;
           state->resizedAt = Clock::now();
           exposed = true;
@@ -419,7 +315,10 @@ void X11Screen::Dispatch() {
       case DestroyNotify:
         if (event.xdestroywindow.window == state->window) {
           state->window = 0;
-          state->gc = nullptr;  // went with the window's display resources
+          state->picture->Close();
+          // A graphics context outlives its window: free ours with the window.
+          if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
+          state->fpsGc = nullptr;
           DestroyWindow(target);
           return;
         }

@@ -23,6 +23,9 @@ class X11Screen {
   X11Screen& operator=(const X11Screen&) = delete;
 
   bool Ok() const;
+  // The window shows through an 8-bit X colormap: the host display should be
+  // a palette device, whose palette animation the colormap then does itself.
+  bool PaletteDisplay() const;
   int ScreenWidth() const;
   int ScreenHeight() const;
   // The screen's monitors, the primary one first; empty when the server
@@ -44,6 +47,7 @@ class X11Screen {
   unsigned long AddInputWindow(int x, int y, int width, int height);
   // Shows the pictures shown a second in the bottom-left corner, over the picture.
   void ShowFps(bool show);
+  // The size drawn: the window's, up to 16384 a side.
   int Width() const;
   int Height() const;
   // Hides the pointer over the window and the input windows.
@@ -72,8 +76,6 @@ class X11Screen {
   void Present(bool everything);
   void DrawFps();
   void Dispatch();
-  bool MakeImage(int width, int height);
-  void FreeImage();
 };
 
 }  // namespace platform::host

@@ -1,0 +1,95 @@
+# Every X display depth draws the picture's colours: true colour at 15, 16,
+# 24 and 30 bits and 8-bit colormap displays, whose palette the X server
+# animates itself; windows that cannot show colours are refused with a
+# message; a side beyond the drawing limit is drawn at the limit.
+source "$(dirname "$0")/lib.sh"
+TESTS="$(dirname "$PROGRAM")/tests/mirrowen2_tests"
+HELPER="$(dirname "$0")/depth_window.py"
+[ -x "$TESTS" ] || fail "missing $TESTS (build the tests)"
+
+# Distinct colours in a picture.
+colours() { convert "$X11_DIR/$1.png" -format %k info:; }
+# Takes pictures (of the root, or of the window given) until one shows at
+# least 8 colours, up to 15 seconds (a drawing may begin on a cleared screen);
+# prints the last count.
+picture_of_colours() {
+  local n=0
+  for _ in $(seq 30); do
+    if [ -n "${2:-}" ]; then import -window "$2" "$X11_DIR/$1.png"; else shot "$1"; fi
+    n=$(colours "$1")
+    [ "$n" -ge 8 ] && break
+    sleep 0.5
+  done
+  echo "$n"
+}
+
+for depth in 8 15 16 24 30; do
+  start_display "320x240x$depth"
+  # The presenter on each visual of this depth, read back pixel by pixel.
+  "$TESTS" --gtest_filter='X11PictureTest.*' >"$X11_DIR/gtest.log" 2>&1 ||
+    { cat "$X11_DIR/gtest.log" >&2; fail "depth $depth: the picture differs from the device"; }
+  grep -q SKIPPED "$X11_DIR/gtest.log" && fail "depth $depth: the picture tests did not run"
+
+  # The real program: a picture of many colours, and a clean end.
+  start_run --root
+  n=$(picture_of_colours "root$depth")
+  pkill -TERM -P "$RUN_PID" || true
+  code=$(wait_run 5)
+  [ "$code" = 0 ] || fail "depth $depth: ended with '$code': $(cat "$X11_DIR/out.log")"
+  [ "$n" -ge 8 ] || fail "depth $depth: only $n colours on the screen"
+  pass "depth $depth: $n colours drawn, presenter exact"
+
+  if [ "$depth" = 8 ]; then
+    # A colormap display cycles by rewriting cells: the colours move while
+    # the pixels stay. Two pictures a little apart differ in colour.
+    start_run --root
+    sleep 3; shot cycle1; sleep 0.5; shot cycle2
+    pkill -TERM -P "$RUN_PID" || true
+    wait_run 5 >/dev/null
+    [ "$(changed_pixels cycle1 cycle2)" != 0 ] || fail "depth 8: the picture stood still"
+    for kind in StaticGray InputOnly; do
+      python3 "$HELPER" "$kind" 8 200x150 >"$X11_DIR/id" &
+      PIDS+=("$!")
+      for _ in $(seq 50); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+      [ -s "$X11_DIR/id" ] || fail "no $kind window"
+      start_run --window-id "$(cat "$X11_DIR/id")"
+      code=$(wait_run 5)
+      [ "$code" != 0 ] && [ "$code" != timeout ] || fail "a $kind window: ended with '$code'"
+      grep -q "mirrowen2: window .*\(input only\|cannot show\)" "$X11_DIR/out.log" ||
+        fail "a $kind window: no message ($(cat "$X11_DIR/out.log"))"
+      : >"$X11_DIR/id"
+    done
+    pass "depth 8: refuses StaticGray and InputOnly windows with a message"
+  fi
+  stop_display
+done
+
+# A direct-colour window of another program on a 24-bit display.
+start_display 320x240x24
+python3 "$HELPER" DirectColor 24 200x150 >"$X11_DIR/id" &
+PIDS+=("$!")
+for _ in $(seq 50); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+[ -s "$X11_DIR/id" ] || fail "no DirectColor window"
+start_run --window-id "$(cat "$X11_DIR/id")"
+n=$(picture_of_colours direct "$(cat "$X11_DIR/id")")
+pkill -TERM -P "$RUN_PID" || true
+code=$(wait_run 5)
+[ "$code" = 0 ] || fail "DirectColor window: ended with '$code'"
+[ "$n" -ge 8 ] || fail "DirectColor window: only $n colours"
+pass "a DirectColor window: $n colours drawn"
+stop_display
+
+# A root wider than the drawing limit of 16384: drawn up to the limit, the
+# rest left as it was, and the program keeps running.
+start_display 16500x40x24
+grab() { python3 "$HELPER" grab "$1"; }
+far0=$(grab 100x40+16390+0); near0=$(grab 1000x40+15000+0)
+start_run --root
+sleep 3
+far1=$(grab 100x40+16390+0); near1=$(grab 1000x40+15000+0)
+[ -s "$RUN_CODE" ] && fail "the wide root: the program ended ($(cat "$X11_DIR/out.log"))"
+pkill -TERM -P "$RUN_PID" || true
+wait_run 5 >/dev/null
+[ "$far0" = "$far1" ] || fail "drawn beyond the limit"
+[ "$near0" != "$near1" ] || fail "nothing drawn within the limit"
+pass "a root of 16500 pixels is drawn on its first 16384"
