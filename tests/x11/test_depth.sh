@@ -35,7 +35,8 @@ for depth in 8 15 16 24 30; do
   n=$(picture_of_colours "root$depth")
   pkill -TERM -P "$RUN_PID" || true
   code=$(wait_run 5)
-  [ "$code" = 0 ] || fail "depth $depth: ended with '$code': $(cat "$X11_DIR/out.log")"
+  # SIGTERM ends it by the signal, after cleaning up, as the other hacks end.
+  [ "$code" = 143 ] || fail "depth $depth: ended with '$code': $(cat "$X11_DIR/out.log")"
   [ "$n" -ge 8 ] || fail "depth $depth: only $n colours on the screen"
   pass "depth $depth: $n colours drawn, presenter exact"
 
@@ -74,7 +75,7 @@ start_run --window-id "$(cat "$X11_DIR/id")"
 n=$(picture_of_colours direct "$(cat "$X11_DIR/id")")
 pkill -TERM -P "$RUN_PID" || true
 code=$(wait_run 5)
-[ "$code" = 0 ] || fail "DirectColor window: ended with '$code'"
+[ "$code" = 143 ] || fail "DirectColor window: ended with '$code'"
 [ "$n" -ge 8 ] || fail "DirectColor window: only $n colours"
 pass "a DirectColor window: $n colours drawn"
 stop_display

@@ -440,6 +440,7 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
   }
   presentedChanges = device.ChangeCount();
   lastPresent = now;
+  if (sent && afterPut) afterPut();
   return sent;
 }
 

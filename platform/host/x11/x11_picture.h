@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ class X11Picture {
     originX = x;
     originY = y;
   }
+  // Called after each picture sent, whatever made it: to draw over it.
+  void AfterPut(std::function<void()> handler) { afterPut = std::move(handler); }
   // Brings the window up to date with the device: what changed, or everything.
   // True when anything was sent.
   bool Present(SoftDevice& device, bool everything);
@@ -67,6 +70,7 @@ class X11Picture {
   ::Display* display;
   Window window = 0;
   int originX = 0, originY = 0;
+  std::function<void()> afterPut;
   Visual* visual = nullptr;
   int depth = 0;
   Colormap colormap = 0;

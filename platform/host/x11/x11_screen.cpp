@@ -180,7 +180,19 @@ unsigned long X11Screen::AddInputWindow(int x, int y, int width, int height) {
   return w;
 }
 
-void X11Screen::ShowFps(bool show) { state->showFps = show; }
+void X11Screen::ShowFps(bool show) {
+  state->showFps = show;
+  // After every picture, also those a palette step sends on its own.
+  if (show) {
+    state->picture->AfterPut([this] {
+      state->fps.CountPicture(Clock::now());
+      DrawFps();
+      XFlush(state->display);
+    });
+  } else {
+    state->picture->AfterPut({});
+  }
+}
 
 std::vector<MonitorArea> X11Screen::Monitors() const {
   return Ok() ? QueryMonitors(state->display) : std::vector<MonitorArea>{};
@@ -247,11 +259,7 @@ void X11Screen::InstallSignalHandlers() {
 void X11Screen::Present(bool everything) {
   SoftDevice* device = WindowDevice(state->target);
   if (device == nullptr) return;
-  if (state->picture->Present(*device, everything) && state->showFps) {
-    state->fps.CountPicture(Clock::now());
-    DrawFps();
-    XFlush(state->display);
-  }
+  state->picture->Present(*device, everything);
 }
 
 void X11Screen::Dispatch() {
