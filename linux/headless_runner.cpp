@@ -86,34 +86,29 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
                    options.height);
   if (options.seed) app.random.Seed(*options.seed);
 
-  app.SetRegistryKey("Tolvane");
-  app.settings = new CSettings(app);
+  app.ReadSettings();
   // Simulated time: waits end at once, each clock read costs a microsecond. A
   // Speed of 0 or less never waits between frames, which would then come a
   // few microseconds apart: a simulated second would take minutes of drawing.
   // Such a run is drawn as a fast machine would draw it, reads costing a
   // quarter of a millisecond, so a frame (three reads) takes about one.
   host::UseSimulatedClock(0, app.settings->GetSpeed() > 0 ? 1 : kBusyReadMicroseconds);
-  app.mode = options.saverMode ? ModeSaver : ModePreview;
   describeState = {options.describe, 0};
   if (options.describe > 0) CDrawingWnd::patternCreated = DescribePattern;
 
+  // In saver mode a window of its own, as full-screen saving draws; in preview
+  // mode a child of a stand-in for the display settings' preview pane.
   const platform::Rect area{0, 0, options.width, options.height};
-  CWnd* parent = nullptr;
-  std::uint32_t style = platform::style::Visible;
-  if (options.saverMode) {
-    style |= platform::style::Popup;
-  } else {
+  DrawingPlace place{.style = platform::style::Popup | platform::style::Visible, .area = area};
+  if (!options.saverMode) {
     host::AddForeignWindow(kPreviewHost, area);
-    parent = CWnd::FromHandle(kPreviewHost);
-    style |= platform::style::Child;
+    place = {.parent = CWnd::FromHandle(kPreviewHost), .style = platform::style::Child | platform::style::Visible,
+             .area = area};
   }
-  app.drawingWindow = new CDrawingWnd(app, false);
-  if (!app.drawingWindow->CreateDrawingWindow(0, style, area, parent)) {
+  if (!app.StartDrawing(options.saverMode ? ModeSaver : ModePreview, place)) {
     std::fprintf(stderr, "mirrowen2: the drawing window could not be created\n");
     return 1;
   }
-  app.m_pMainWnd = app.drawingWindow;
   const platform::WindowHandle window = app.drawingWindow->m_hWnd;
 
   if (options.describe == 0) host::PostAtTime(options.milliseconds, window, kEndStep);
