@@ -1,7 +1,10 @@
 # Shared by the end-to-end tests: a private X server and Wine prefix for one
 # test, the program under test, and clean-up that leaves no process behind.
 # A test sources this file with the path of Mirrowen2.scr as its first argument.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails outside a check ends the test: say which, or the run
+# would end without a word.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with $?" >&2' ERR
 
 SCR=$(readlink -f "${1:?usage: $0 path/to/Mirrowen2.scr}")
 WINTEXT="$(dirname "$SCR")/wintext.exe"
