@@ -8,17 +8,28 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "fuzz/fuzz_input.h"
 #include "platform/host/host_control.h"
+#include "settings/settings_table.h"
 
 namespace {
 namespace fs = std::filesystem;
 namespace host = platform::host;
 const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
-const char* const kKeys[] = {"Speed", "MinTime", "MaxTime", "ClearScreen", "MaxColors",
-                             "UseShapes", "UseCurves", "Animation", "UseAnimation"};
+// The keys a save writes as numbers: every setting but the text one.
+const std::vector<std::string>& NumberKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const SettingRow& row : kSettingRows) {
+      if (row.kind != SettingKind::Text) k.emplace_back(row.key);
+    }
+    return k;
+  }();
+  return keys;
+}
 
 // A scratch folder of this process, removed when it ends; never destroyed
 // itself, so the removal at exit can still name it.
@@ -45,7 +56,7 @@ bool SameName(const std::string& a, const std::string& b) { return !host::NoCase
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
-  const std::string key = kKeys[in.Byte() % (sizeof kKeys / sizeof kKeys[0])];
+  const std::string key = NumberKeys()[in.Byte() % NumberKeys().size()];
   const std::uint32_t number = in.Word();
   const std::string contents = in.Rest();
   const std::string path = Folder() + "/Mirrowen2.ini";
