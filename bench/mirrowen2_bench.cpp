@@ -13,14 +13,13 @@
 #include <random>
 #include <vector>
 
-#include "app/saver_app.h"
-#include "settings/settings.h"
 #include "engine/color.h"
 #include "engine/segment_drawer.h"
 #include "patterns/scribble.h"
 #include "platform/host/host_control.h"
 #include "platform/host/screen_convert.h"
 #include "platform/host/soft_device.h"
+#include "tests/test_world.h"
 #include "window/drawing_wnd.h"
 
 namespace {
@@ -351,44 +350,20 @@ BENCHMARK(BM_Memcpy)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kM
 
 // ---- DrawFigure on a drawing window of the host ----
 
-constexpr platform::WindowHandle kHostWindow = 0x7000;
-
-// A preview-mode drawing window of 1920 by 1080 on the host's display, as the
-// window tests set one up.
+// A preview-mode drawing window of 1920 by 1080 on the host's display, opened
+// in the test world as the window tests open theirs.
 class FigureBench {
  public:
-  explicit FigureBench(host::DisplayKind kind) {
-    host::ResetAll();
-    host::UseProfileStore(&profile);
-    host::UseFakeClock(0, 1);  // the speed measurement ends after 251 reads
-    app = std::make_unique<CSaverApp>();
-    app->random.Seed(11);
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModePreview;
-    host::UseSimulatedClock(0, 1);
-    host::SetDisplay(kind, kWidth, kHeight);
-    host::AddForeignWindow(kHostWindow, {0, 0, kWidth, kHeight});
-    window = new CDrawingWnd(*app, false);
-    ok = window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible, {0, 0, kWidth, kHeight},
-                                     CWnd::FromHandle(kHostWindow));
-    if (ok) pattern = std::make_unique<CScribble>(*window);
-  }
-  ~FigureBench() {
-    pattern.reset();
-    if (window->m_hWnd) window->DestroyWindow();
-    delete window;
-    delete currentPattern;
-    currentPattern = nullptr;
-    app.reset();
-    host::ResetAll();
+  explicit FigureBench(host::DisplayKind kind) : world(profile) {
+    host::RecordCalls(false);  // nothing kept of the calls, as in the shipped program
+    window = world.Open({kind, kWidth, kHeight, ModePreview, Place::PreviewChild, 11, SimulatedClock{0, 1}});
+    if (window != nullptr) pattern = std::make_unique<CScribble>(*window);
   }
 
   host::MemoryProfileStore profile;
-  std::unique_ptr<CSaverApp> app;
+  TestWorld world;
   CDrawingWnd* window = nullptr;
-  std::unique_ptr<CScribble> pattern;
-  bool ok = false;
+  std::unique_ptr<CScribble> pattern;  // ends before the world, members ending in reverse order
 };
 
 enum class Figure { Rotes64Lines, Rotes64Curves, Rotes64Hexagons, Web12 };
@@ -428,7 +403,7 @@ int SegmentsOf(const CScribble& p) { return p.rotes * p.webCount * p.shapeSides 
 
 void DrawFigure(benchmark::State& state, Figure figure, host::DisplayKind kind) {
   FigureBench bench(kind);
-  if (!bench.ok) {
+  if (bench.pattern == nullptr) {
     state.SkipWithError("the drawing window could not be created");
     return;
   }

@@ -1,10 +1,12 @@
-// A clean host machine for each test: memory profile, fast fake clock, no fakes left over.
+// A clean host machine for each test: memory profile, fast fake clock, no
+// fakes left over; WorldTest gives it the shared test world (test_world.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "engine/random.h"
 #include "platform/host/host_control.h"
+#include "test_world.h"
 
 class HostTest : public ::testing::Test {
  protected:
@@ -34,6 +36,33 @@ class HostTest : public ::testing::Test {
   }
 
   platform::host::MemoryProfileStore profile;
+};
+
+// A test in its own world; ResetWorld gives a table's next case a fresh one,
+// with the stored settings kept.
+class WorldTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    world.emplace(profile);
+    PrepareWorld();
+  }
+  void TearDown() override {
+    LeaveWorld();
+    world.reset();
+    HostTest::TearDown();
+  }
+  void ResetWorld() {
+    LeaveWorld();
+    world.reset();
+    world.emplace(profile);
+    PrepareWorld();
+  }
+  // What a fixture adds to each new world, and takes away before it goes.
+  virtual void PrepareWorld() {}
+  virtual void LeaveWorld() {}
+
+  std::optional<TestWorld> world;
 };
 
 // How many draws of the generator lie between the two states, or -1.

@@ -1,6 +1,8 @@
 // The shared world of a test: a clean host machine, the application reading
 // the stored settings as every mode does, and a drawing window opened by the
-// program's own start-up path. Nothing of it outlives the test.
+// program's own start-up path. Nothing of it outlives the test. Free of the
+// test framework, so that the benchmark builds its world the same way; the
+// tests take it through WorldTest (host_fixture.h).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 
 #include "app/saver_app.h"
 #include "engine/pattern.h"
-#include "host_fixture.h"
 #include "platform/host/host_control.h"
 #include "settings/settings.h"
 #include "window/drawing_wnd.h"
@@ -161,31 +162,4 @@ class TestWorld {
 
   std::unique_ptr<CSaverApp> app;
   std::unique_ptr<CDrawingWnd> detached;
-};
-
-// A test in its own world; ResetWorld gives a table's next case a fresh one,
-// with the stored settings kept.
-class WorldTest : public HostTest {
- protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    world.emplace(profile);
-    PrepareWorld();
-  }
-  void TearDown() override {
-    LeaveWorld();
-    world.reset();
-    HostTest::TearDown();
-  }
-  void ResetWorld() {
-    LeaveWorld();
-    world.reset();
-    world.emplace(profile);
-    PrepareWorld();
-  }
-  // What a fixture adds to each new world, and takes away before it goes.
-  virtual void PrepareWorld() {}
-  virtual void LeaveWorld() {}
-
-  std::optional<TestWorld> world;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/soft_device.h"
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace host = platform::host;

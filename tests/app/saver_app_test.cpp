@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace host = platform::host;

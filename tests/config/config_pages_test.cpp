@@ -5,7 +5,7 @@
 #include "config/config_prop.h"
 #include "config/page_rules.h"
 #include "platform/host/dialogs_control.h"
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace host = platform::host;

@@ -10,7 +10,7 @@
 
 #include "patterns/scribble.h"
 #include "recording_dc.h"
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;

@@ -2,7 +2,7 @@
 // as a plain X server does, so that each display kind stays as a test sets it.
 #pragma once
 
-#include "test_world.h"
+#include "host_fixture.h"
 
 class PaletteTest : public WorldTest {
  protected:

@@ -17,7 +17,7 @@
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
 #include "support/trace_log.h"
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "engine/description.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace host = platform::host;

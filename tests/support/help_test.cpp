@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "test_world.h"
+#include "host_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;

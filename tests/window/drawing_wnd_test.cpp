@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/saver_app.h"
-#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "platform/host/soft_device.h"
@@ -16,37 +15,16 @@
 
 namespace {
 namespace host = platform::host;
-constexpr platform::WindowHandle kHost = 0x7000;
 constexpr std::uint32_t kWake = platform::msg::User + 7;
 
 // A preview window on the host's software display, driven message by message.
-class DrawingWndTest : public HostTest {
+class DrawingWndTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    PutInt("Speed", 10);
-  }
-  void TearDown() override {
-    if (window && window->m_hWnd) window->DestroyWindow();
-    delete window;
-    window = nullptr;
-    delete currentPattern;
-    currentPattern = nullptr;
-    app.reset();
-    HostTest::TearDown();
-  }
+  void PrepareWorld() override { PutInt("Speed", 10); }
+  void LeaveWorld() override { window = nullptr; }
   void Start(host::DisplayKind kind = host::DisplayKind::Direct32, int width = 64, int height = 48) {
-    app = std::make_unique<CSaverApp>();
-    app->random.Seed(11);
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModePreview;
-    host::UseSimulatedClock(0, 1);
-    host::SetDisplay(kind, width, height);
-    host::AddForeignWindow(kHost, {0, 0, width, height});
-    window = new CDrawingWnd(*app, false);
-    ASSERT_TRUE(window->CreateDrawingWindow(0, platform::style::Child | platform::style::Visible,
-                                            {0, 0, width, height}, CWnd::FromHandle(kHost)));
+    window = world->Open({kind, width, height, ModePreview, Place::PreviewChild, 11, SimulatedClock{0, 1}});
+    ASSERT_NE(window, nullptr);
   }
   // Lets the window paint until the clock reaches the time; a timed message
   // ends the step in progress there.
@@ -58,7 +36,6 @@ class DrawingWndTest : public HostTest {
   }
   host::SoftDevice& Device() { return *host::WindowDevice(window->m_hWnd); }
 
-  std::unique_ptr<CSaverApp> app;
   CDrawingWnd* window = nullptr;
 };
 
@@ -78,8 +55,7 @@ TEST_F(DrawingWndTest, CreationSetsUpTheColourStateOfEachDisplay) {
     EXPECT_NE(window->dc, nullptr);
     EXPECT_EQ(window->width, 64);
     EXPECT_EQ(window->height, 48);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -188,8 +164,7 @@ TEST_F(DrawingWndTest, ReplacementsCountAndClearByChance) {
       EXPECT_EQ(window->patternCount, n + 1);
       EXPECT_EQ(currentPattern->cleared, clearScreen == 100) << clearScreen;
     }
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -197,7 +172,7 @@ TEST_F(DrawingWndTest, AReplacementDrawsPaletteSelectionAndPatternInThatOrder) {
   PutInt("Speed", 0);
   Start();
   RunUntil(10);
-  app->random.Seed(4242);
+  world->App().random.Seed(4242);
   CRandom expected(4242);
   expected.Next();                         // the palette builder's seed
   const float x = static_cast<float>(expected.Real());  // the selection
@@ -212,7 +187,7 @@ TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
   for (int peeks : {1, 3, 10, 40, 200}) {
     for (host::DisplayKind kind : {host::DisplayKind::Direct32, host::DisplayKind::Palette8}) {
       Start(kind);
-      app->m_pMainWnd = window;
+      ASSERT_EQ(world->App().m_pMainWnd, window);
       RunUntil(150);
       CPattern* pattern = currentPattern;
       ASSERT_NE(pattern, nullptr);
@@ -227,8 +202,7 @@ TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
       EXPECT_EQ(window->colorTable, nullptr);
       EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u) << peeks;
       EXPECT_EQ(platform::RunMessageLoop(), 0) << "the main window's end ends the run";
-      TearDown();
-      SetUp();
+      ResetWorld();
     }
   }
 }
@@ -363,8 +337,7 @@ TEST_F(DrawingWndTest, ZeroSizedWindowsDrawSafely) {
     Start(host::DisplayKind::Direct32, size.first, size.second);
     RunUntil(500);
     EXPECT_NE(currentPattern, nullptr);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 }  // namespace

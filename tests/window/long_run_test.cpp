@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/saver_app.h"
-#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "patterns/scribble.h"
@@ -91,13 +90,12 @@ struct Display {
   bool animation;
 };
 
-class LongRunTest : public HostTest, public ::testing::WithParamInterface<Display> {
+class LongRunTest : public WorldTest, public ::testing::WithParamInterface<Display> {
  protected:
-  void TearDown() override {
+  void LeaveWorld() override {
     CDrawingWnd::patternCreated = nullptr;
     counting = nullptr;
     std::vector<platform::PaletteEntry>().swap(lastPalette);
-    HostTest::TearDown();
   }
   // The recorders of the host grow with every call while they record; they
   // are the test's, not the program's.
@@ -123,75 +121,69 @@ TEST_P(LongRunTest, ADayOfTheFullScheduleKeepsMemoryFlat) {
   counting = &day;
   CDrawingWnd::patternCreated = CountPattern;
   const auto realStart = std::chrono::steady_clock::now();
-  {
-    CSaverApp app;
-    app.random.Seed(2024);
-    app.SetArguments({"/s"});
-    host::UseSimulatedClock(0, 1);
-    ASSERT_TRUE(app.InitInstance());
-    CSaverWnd& window = *app.saverWindow;
-    const platform::WindowHandle handle = window.m_hWnd;
-    ASSERT_NE(handle, 0u);
-    EXPECT_EQ(window.animateColors, c.animation);
+  ASSERT_TRUE(world->Launch({"/s"}, 2024, SimulatedClock{0, 1}));
+  CSaverWnd& window = *world->SaverWindow();
+  const platform::WindowHandle handle = window.m_hWnd;
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(window.animateColors, c.animation);
 
-    std::size_t heapAfterFirstHour = 0;
-    std::size_t residentAfterFirstHour = 0;
-    for (int hour = 1; hour <= kHours; ++hour) {
-      host::PostAtTime(hour * kHour, handle, kWake);
-      while (host::FakeClockNow() < hour * kHour) {
-        const std::uint64_t paints = host::Stats().paints;
-        if (host::PumpMessages(1) == 0) break;
-        if (host::Stats().paints == paints) continue;
-        ++day.paints;
-        for (const auto& call : host::AnimatePaletteCalls()) day.cycles += call.start == 0 && call.count > 1;
-        host::AnimatePaletteCalls().clear();
-        // Each pattern counted once for its clear and once for a full trail.
-        if (currentPattern != nullptr && currentPattern->cleared && !day.clearCounted) {
-          day.clearCounted = true;
-          ++day.clears;
-        }
-        if (auto* scribble = dynamic_cast<CScribble*>(currentPattern);
-            scribble != nullptr && scribble->trailFull && !day.trailCounted) {
-          day.trailCounted = true;
-          ++day.trails;
-        }
+  std::size_t heapAfterFirstHour = 0;
+  std::size_t residentAfterFirstHour = 0;
+  for (int hour = 1; hour <= kHours; ++hour) {
+    host::PostAtTime(hour * kHour, handle, kWake);
+    while (host::FakeClockNow() < hour * kHour) {
+      const std::uint64_t paints = host::Stats().paints;
+      if (host::PumpMessages(1) == 0) break;
+      if (host::Stats().paints == paints) continue;
+      ++day.paints;
+      for (const auto& call : host::AnimatePaletteCalls()) day.cycles += call.start == 0 && call.count > 1;
+      host::AnimatePaletteCalls().clear();
+      // Each pattern counted once for its clear and once for a full trail.
+      if (currentPattern != nullptr && currentPattern->cleared && !day.clearCounted) {
+        day.clearCounted = true;
+        ++day.clears;
       }
-      ASSERT_EQ(host::Stats().drawsOnReleasedDc, 0u);
-      EmptyRecorders();
-      if (hour == 1) {
-        host::RecordCalls(false);
-        heapAfterFirstHour = HeapInUse();
-        residentAfterFirstHour = ResidentKiB();
+      if (auto* scribble = dynamic_cast<CScribble*>(currentPattern);
+          scribble != nullptr && scribble->trailFull && !day.trailCounted) {
+        day.trailCounted = true;
+        ++day.trails;
       }
     }
-    const std::size_t heapAtTheEnd = HeapInUse();
-    const double realSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    std::printf("[ long run ] %s: %d simulated hours in %.1f s real; %llu paints, %llu patterns (%zu kinds), "
-                "%llu palette changes, %llu clears, %llu full trails, %llu cycling calls; "
-                "heap in use %zu bytes after the first hour, %zu at the end; resident %zu KiB, then %zu KiB\n",
-                c.name, kHours, realSeconds, static_cast<unsigned long long>(day.paints),
-                static_cast<unsigned long long>(day.patterns), day.kinds.size(),
-                static_cast<unsigned long long>(day.paletteChanges), static_cast<unsigned long long>(day.clears),
-                static_cast<unsigned long long>(day.trails), static_cast<unsigned long long>(day.cycles),
-                heapAfterFirstHour, heapAtTheEnd, residentAfterFirstHour, ResidentKiB());
-
-    EXPECT_EQ(day.kinds, (std::set<std::string>{"scribble", "spiral", "spiro"}));
-    EXPECT_GT(day.patterns, kHours * 20u);  // a pattern lasts a minute on average
-    EXPECT_GT(day.paletteChanges, day.patterns / 2);
-    EXPECT_GT(day.clears, day.patterns / 4);
-    EXPECT_GT(day.trails, 0u);
-    EXPECT_EQ(day.cycles > 0, c.animation);
-    EXPECT_LE(heapAtTheEnd, heapAfterFirstHour + kHeapGrowthAllowed);
-    // Colours cycled all day, and nothing was kept of it once recording was off.
-    EXPECT_TRUE(host::AnimatePaletteCalls().empty());
-    EXPECT_TRUE(host::DisplayModes().calls.empty());
-
-    // The day ends as a run does: a key, no password library, the window closes.
-    platform::SendMessage(handle, platform::msg::KeyDown, 0x20, 0);
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u);
+    ASSERT_EQ(host::Stats().drawsOnReleasedDc, 0u);
+    EmptyRecorders();
+    if (hour == 1) {
+      host::RecordCalls(false);
+      heapAfterFirstHour = HeapInUse();
+      residentAfterFirstHour = ResidentKiB();
+    }
   }
+  const std::size_t heapAtTheEnd = HeapInUse();
+  const double realSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+  std::printf("[ long run ] %s: %d simulated hours in %.1f s real; %llu paints, %llu patterns (%zu kinds), "
+              "%llu palette changes, %llu clears, %llu full trails, %llu cycling calls; "
+              "heap in use %zu bytes after the first hour, %zu at the end; resident %zu KiB, then %zu KiB\n",
+              c.name, kHours, realSeconds, static_cast<unsigned long long>(day.paints),
+              static_cast<unsigned long long>(day.patterns), day.kinds.size(),
+              static_cast<unsigned long long>(day.paletteChanges), static_cast<unsigned long long>(day.clears),
+              static_cast<unsigned long long>(day.trails), static_cast<unsigned long long>(day.cycles),
+              heapAfterFirstHour, heapAtTheEnd, residentAfterFirstHour, ResidentKiB());
+
+  EXPECT_EQ(day.kinds, (std::set<std::string>{"scribble", "spiral", "spiro"}));
+  EXPECT_GT(day.patterns, kHours * 20u);  // a pattern lasts a minute on average
+  EXPECT_GT(day.paletteChanges, day.patterns / 2);
+  EXPECT_GT(day.clears, day.patterns / 4);
+  EXPECT_GT(day.trails, 0u);
+  EXPECT_EQ(day.cycles > 0, c.animation);
+  EXPECT_LE(heapAtTheEnd, heapAfterFirstHour + kHeapGrowthAllowed);
+  // Colours cycled all day, and nothing was kept of it once recording was off.
+  EXPECT_TRUE(host::AnimatePaletteCalls().empty());
+  EXPECT_TRUE(host::DisplayModes().calls.empty());
+
+  // The day ends as a run does: a key, no password library, the window closes.
+  platform::SendMessage(handle, platform::msg::KeyDown, 0x20, 0);
+  EXPECT_EQ(world->App().Run(), 0);
+  EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDisplay, LongRunTest,

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "app/saver_app.h"
-#include "settings/settings.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
 #include "patterns/scribble.h"
@@ -25,35 +24,27 @@ std::int32_t MW_SYSAPI FakeVerify(platform::WindowHandle window) {
 
 std::intptr_t Position(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 
-class SaverWndTest : public HostTest {
+class SaverWndTest : public WorldTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
+  static constexpr std::int32_t kSeed = 21;
+  void PrepareWorld() override {
     verifyBehaviour = nullptr;
     verifyCalls = 0;
     host::SetDisplay(host::DisplayKind::Direct32, 64, 48);
   }
-  void TearDown() override {
+  void LeaveWorld() override {
     host::SetMonitors({});
-    if (window && window->m_hWnd) window->DestroyWindow();
-    delete currentPattern;
-    currentPattern = nullptr;
-    window.reset();
-    app.reset();
-    HostTest::TearDown();
+    window = nullptr;
   }
-  void MakeApp() {
-    app = std::make_unique<CSaverApp>();
-    app->random.Seed(21);
-    app->SetRegistryKey("Tolvane");
-    app->settings = new CSettings(*app);
-    app->mode = ModeSaver;
-    host::UseSimulatedClock(0, 1);
+  // Opens the full-screen window of a run in the given mode on a 64 x 48
+  // display; false when it could not be created.
+  bool Open(std::int32_t mode = ModeSaver, host::DisplayKind display = host::DisplayKind::Direct32) {
+    const bool created = world->Open({display, 64, 48, mode, Place::FullScreen, kSeed, SimulatedClock{0, 1}});
+    window = world->SaverWindow();
+    return created;
   }
-  void Start() {
-    MakeApp();
-    window = std::make_unique<CSaverWnd>(*app);
-    ASSERT_TRUE(window->CreateFullScreen());
+  void Start(host::DisplayKind display = host::DisplayKind::Direct32) {
+    ASSERT_TRUE(Open(ModeSaver, display));
     host::PostAtTime(50, window->m_hWnd, platform::msg::User);
     host::PumpMessages(1);  // the first paint: a pattern draws until the message
   }
@@ -63,8 +54,7 @@ class SaverWndTest : public HostTest {
   std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return platform::SendMessage(window->m_hWnd, message, wParam, lParam);
   }
-  std::unique_ptr<CSaverApp> app;
-  std::unique_ptr<CSaverWnd> window;
+  CSaverWnd* window = nullptr;
 };
 
 TEST_F(SaverWndTest, CoversTheScreenOnTop) {
@@ -126,8 +116,7 @@ TEST_F(SaverWndTest, EveryKindOfInputEndsWithoutAPasswordLibrary) {
     EXPECT_EQ(window->exitConfirmed, 1) << input.name;
     host::PumpMessages(10);
     EXPECT_EQ(window->m_hWnd, 0u) << input.name << ": the posted close ended the window";
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
   // Activation, releases and other messages do not count.
   Start();
@@ -197,25 +186,19 @@ TEST_F(SaverWndTest, SystemCommandsThatWouldEndTheSaverAreDropped) {
     Start();
     Send(platform::msg::SysCommand, c.command);
     EXPECT_EQ(window->m_hWnd == 0, c.closes) << std::hex << c.command;
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
 TEST_F(SaverWndTest, AWholeRunEndsWithCodeZeroAndBothNotices) {
-  CSaverApp runApp;
-  runApp.random.Seed(3);
-  host::UseSimulatedClock(0, 1);
-  runApp.SetArguments({"/s"});
-  ASSERT_TRUE(runApp.InitInstance());
-  ASSERT_NE(runApp.saverWindow, nullptr);
-  host::PostAtTime(200, runApp.saverWindow->m_hWnd, platform::msg::MouseMove, 0, Position(5, 5));
-  host::PostAtTime(300, runApp.saverWindow->m_hWnd, platform::msg::MouseMove, 0, Position(40, 5));
-  EXPECT_EQ(runApp.Run(), 0);
+  ASSERT_TRUE(world->Launch({"/s"}, 3, SimulatedClock{0, 1}));
+  CSaverWnd* runWindow = world->SaverWindow();
+  ASSERT_NE(runWindow, nullptr);
+  host::PostAtTime(200, runWindow->m_hWnd, platform::msg::MouseMove, 0, Position(5, 5));
+  host::PostAtTime(300, runWindow->m_hWnd, platform::msg::MouseMove, 0, Position(40, 5));
+  EXPECT_EQ(world->App().Run(), 0);
   EXPECT_EQ(host::ScreenSaverNotices(), (std::vector<bool>{true, false}));
-  EXPECT_EQ(runApp.saverWindow->m_hWnd, 0u);
-  delete currentPattern;
-  currentPattern = nullptr;
+  EXPECT_EQ(runWindow->m_hWnd, 0u);
 }
 
 // ---- The display-mode switch ----
@@ -224,14 +207,11 @@ class DisplaySwitchTest : public SaverWndTest {
   // Creates the full-screen window with the fakes as set; returns the calls made.
   std::vector<std::string> Create(std::int32_t platformId) {
     host::SetPlatformId(platformId);
-    MakeApp();
-    window = std::make_unique<CSaverWnd>(*app);
-    before = std::make_unique<CRandom>(app->random);
-    EXPECT_TRUE(window->CreateFullScreen());
+    EXPECT_TRUE(Open());
     return host::DisplayModes().calls;
   }
-  int DrawsSinceCreation() const { return DrawsBetween(*before, app->random); }
-  std::unique_ptr<CRandom> before;
+  // Draws since the window was made: the generator starts as seeded.
+  int DrawsSinceCreation() { return DrawsBetween(CRandom(kSeed), world->App().random); }
 };
 
 TEST_F(DisplaySwitchTest, TheNtWayTestsFirst) {
@@ -266,8 +246,7 @@ TEST_F(DisplaySwitchTest, TheNtWayTestsFirst) {
     EXPECT_EQ(host::DisplayModes().calls, c.switched ? restore : std::vector<std::string>{}) << c.name;
     EXPECT_FALSE(window->modeSwitched);
     EXPECT_EQ(host::Display(), host::DisplayKind::Direct32);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -309,8 +288,7 @@ TEST_F(DisplaySwitchTest, TheDirectDrawWay) {
     window->DestroyWindow();
     EXPECT_EQ(fakes.calls, c.restoreCalls) << c.name;
     EXPECT_EQ(window->directDraw, nullptr);
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 
@@ -331,17 +309,11 @@ TEST_F(DisplaySwitchTest, NoAttemptWithoutTheChance) {
   for (const Case& c : cases) {
     PutInt("UseAnimation", static_cast<std::uint32_t>(c.useAnimation));
     PutInt("Animation", static_cast<std::uint32_t>(c.animation));
-    host::SetDisplay(c.display, 64, 48);
-    MakeApp();
-    app->mode = c.mode;
-    before = std::make_unique<CRandom>(app->random);
-    window = std::make_unique<CSaverWnd>(*app);
-    ASSERT_TRUE(window->CreateFullScreen());
+    ASSERT_TRUE(Open(c.mode, c.display));
     EXPECT_TRUE(host::DisplayModes().calls.empty()) << c.name;
     EXPECT_FALSE(window->modeSwitched);
     EXPECT_EQ(DrawsSinceCreation(), 1 + c.draws) << c.name;
-    TearDown();
-    SetUp();
+    ResetWorld();
   }
 }
 }  // namespace
@@ -376,9 +348,9 @@ int DrawnPixels(platform::WindowHandle handle) {
 
 class SaverMonitorsTest : public SaverWndTest, public ::testing::WithParamInterface<MonitorLayout> {
  protected:
-  void StartOn(const MonitorLayout& layout) {
+  void StartOn(const MonitorLayout& layout, host::DisplayKind display = host::DisplayKind::Direct32) {
     host::SetMonitors(layout.monitors);
-    Start();
+    Start(display);
   }
   // Runs the message loop's paints for a while of simulated time.
   void Draw(int paints) {
@@ -426,7 +398,7 @@ TEST_P(SaverMonitorsTest, EveryMonitorKeepsTheFramePaceOfItsSpeed) {
   // The first pattern of every window is a scribble, whose first point moves
   // on by one step in every frame: count each window's frames over two
   // simulated seconds. Speed 10 is a frame every 50 ms: 40 frames.
-  std::vector<CDrawingWnd*> windows{window.get()};
+  std::vector<CDrawingWnd*> windows{window};
   for (const auto& monitor : window->monitorWindows) windows.push_back(monitor.get());
   std::vector<float> before;
   for (CDrawingWnd* w : windows) {
@@ -469,8 +441,7 @@ TEST_P(SaverMonitorsTest, InputOnAnyMonitorEndsTheSaving) {
       EXPECT_EQ(window->exitConfirmed, 1) << input.name << " on monitor " << i;
       EXPECT_EQ(window->m_hWnd, 0u) << input.name << " on monitor " << i << ": the saving ended";
       EXPECT_FALSE(platform::IsWindow(monitorHandle)) << "the monitor's window went with it";
-      TearDown();
-      SetUp();
+      ResetWorld();
     }
   }
 }
@@ -519,11 +490,10 @@ TEST_P(SaverMonitorsTest, ThePasswordCheckPausesEveryMonitor) {
 }
 
 TEST_P(SaverMonitorsTest, OnAPaletteDisplayEveryMonitorFollowsTheOnePalette) {
-  host::SetDisplay(host::DisplayKind::Palette8, 64, 48);
-  StartOn(GetParam());
+  StartOn(GetParam(), host::DisplayKind::Palette8);
   Draw(5);
   for (const auto& monitor : window->monitorWindows) {
-    EXPECT_EQ(monitor->colorSource, window.get());
+    EXPECT_EQ(monitor->colorSource, window);
     EXPECT_EQ(monitor->colorCount, window->colorCount);
     EXPECT_EQ(monitor->colorTable, nullptr) << "no palette of its own";
     EXPECT_FALSE(monitor->animateColors) << "the full-screen window alone cycles the palette";
@@ -538,8 +508,7 @@ TEST_F(SaverWndTest, OneMonitorMeansNoOtherWindow) {
   Start();
   EXPECT_TRUE(window->monitorWindows.empty());
   // A mirrored monitor showing the primary's area, and nonsense, get none either.
-  TearDown();
-  SetUp();
+  ResetWorld();
   host::SetMonitors({{{0, 0, 64, 48}, true}, {{0, 0, 64, 48}, false}, {{10, 10, 10, 40}, false}, {{5, 5, 0, 0}, false}});
   Start();
   EXPECT_TRUE(window->monitorWindows.empty());
