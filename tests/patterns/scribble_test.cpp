@@ -464,6 +464,20 @@ TEST_F(ScribbleTest, TrailErasesOrRecoloursOldFigures) {
   }
 }
 
+TEST_F(ScribbleTest, NewFiguresTakeSchemeOneAndRedrawsSchemeTwo) {
+  CScribble& p = RunnablePattern(5);
+  p.halfWidth = p.halfHeight = 0.0f;  // every segment a dot
+  p.trailMode = 2;
+  p.trailLength = 1;
+  p.colorIndex = 0;
+  p.colorStyle2 = 7;  // no such style: black, unlike any palette entry given
+  p.RunFrames();
+  const std::uint32_t black = CColor().Value();
+  // Frame 1 draws; frames 2 and 3 draw and then redraw the frame before.
+  EXPECT_EQ(recorder->pixelColors, (std::vector<std::uint32_t>{CColor::FromIndex(0).Value(), CColor::FromIndex(1).Value(),
+                                                                black, CColor::FromIndex(2).Value(), black}));
+}
+
 TEST_F(ScribbleTest, TrailOfOneMovesOneFigureOverAnEmptyScreen) {
   CScribble& p = RunnablePattern(6);
   p.trailMode = 1;

@@ -251,13 +251,14 @@ TEST_F(PatternFamilyTest, SpiralAndSpiroDescribeTheirOwnMembers) {
   CSpiral spiral(*window);
   CDescription a;
   spiral.Describe(a);
-  EXPECT_NE(a.Text().find("\"bendY2\":"), std::string::npos);
+  EXPECT_NE(a.Text().find("\"bendY2\":"), std::string::npos);  // the scribble's members first
   for (const char* name : {"radiusStep", "angleStep", "armOffsets", "radius", "angle"}) {
     EXPECT_NE(a.Text().find("\"" + std::string(name) + "\":"), std::string::npos) << name;
   }
   CSpiro spiro(*window);
   CDescription b;
   spiro.Describe(b);
+  EXPECT_NE(b.Text().find("\"bendY2\":"), std::string::npos);  // the scribble's members first
   for (const char* name : {"gearRadii", "armOffsets", "angle", "radiusSum", "fromCentre"}) {
     EXPECT_NE(b.Text().find("\"" + std::string(name) + "\":"), std::string::npos) << name;
   }
