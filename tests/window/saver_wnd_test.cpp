@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "app/saver_app.h"
 #include "engine/pattern.h"
@@ -13,6 +15,19 @@
 
 namespace {
 namespace host = platform::host;
+
+// An input that ends full-screen saving, with its message's word parameter.
+struct Input {
+  const char* name;
+  std::uint32_t message;
+  std::uintptr_t wParam;
+};
+// The buttons and keys, which end the saving on any window of it.
+constexpr Input kButtonsAndKeys[] = {{"left button", platform::msg::LButtonDown, 0},
+                                     {"middle button", platform::msg::MButtonDown, 0},
+                                     {"right button", platform::msg::RButtonDown, 0},
+                                     {"key", platform::msg::KeyDown, 0x20},
+                                     {"system key", platform::msg::SysKeyDown, 0x12}};
 
 // What the fake password check does and answers.
 std::function<std::int32_t(platform::WindowHandle)> verifyBehaviour;
@@ -98,18 +113,9 @@ TEST_F(SaverWndTest, TheFirstMoveNeverEnds) {
 }
 
 TEST_F(SaverWndTest, EveryKindOfInputEndsWithoutAPasswordLibrary) {
-  struct Input {
-    const char* name;
-    std::uint32_t message;
-    std::uintptr_t wParam;
-  };
-  const Input inputs[] = {{"left button", platform::msg::LButtonDown, 0},
-                          {"middle button", platform::msg::MButtonDown, 0},
-                          {"right button", platform::msg::RButtonDown, 0},
-                          {"key", platform::msg::KeyDown, 0x20},
-                          {"system key", platform::msg::SysKeyDown, 0x12},
-                          {"deactivation", platform::msg::Activate, 0},
-                          {"another program", platform::msg::ActivateApp, 0}};
+  std::vector<Input> inputs(std::begin(kButtonsAndKeys), std::end(kButtonsAndKeys));
+  inputs.push_back({"deactivation", platform::msg::Activate, 0});
+  inputs.push_back({"another program", platform::msg::ActivateApp, 0});
   for (const Input& input : inputs) {
     Start();
     Send(input.message, input.wParam);
@@ -417,16 +423,7 @@ TEST_P(SaverMonitorsTest, EveryMonitorKeepsTheFramePaceOfItsSpeed) {
 }
 
 TEST_P(SaverMonitorsTest, InputOnAnyMonitorEndsTheSaving) {
-  struct Input {
-    const char* name;
-    std::uint32_t message;
-    std::uintptr_t wParam;
-  };
-  const Input inputs[] = {{"left button", platform::msg::LButtonDown, 0},
-                          {"middle button", platform::msg::MButtonDown, 0},
-                          {"right button", platform::msg::RButtonDown, 0},
-                          {"key", platform::msg::KeyDown, 0x20},
-                          {"system key", platform::msg::SysKeyDown, 0x12}};
+  const auto& inputs = kButtonsAndKeys;
   const std::size_t others = OtherMonitors().size();
   for (std::size_t i = 0; i < others; ++i) {
     for (const Input& input : inputs) {

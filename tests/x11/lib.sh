@@ -42,3 +42,18 @@ wait_run() {
 shot() { import -window root "$X11_DIR/$1.png"; }
 changed_pixels() { compare -metric AE "$X11_DIR/$1.png" "$X11_DIR/$2.png" null: 2>&1 || true; }
 pixel() { convert "$X11_DIR/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+# Opens another program's window at the top left (xmessage) for a hack to draw
+# in; HOST_ID is its X id and HOST_PID its process.
+open_host_window() {
+  xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
+  HOST_PID=$!
+  PIDS+=("$HOST_PID")
+  HOST_ID=""
+  for _ in $(seq 50); do
+    HOST_ID=$(xdotool search --name xmessage 2>/dev/null | head -n 1 || true)
+    [ -n "$HOST_ID" ] && break
+    sleep 0.1
+  done
+  [ -n "$HOST_ID" ] || fail "the host window did not appear"
+}

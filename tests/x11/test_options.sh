@@ -33,15 +33,8 @@ refused "does not exist" "$PROGRAM" --render "$X11_DIR/no-such-folder/a.png" --m
 pass "mistakes are named and refused at once with exit code 2"
 
 start_display 640x480x24
-xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
-PIDS+=("$!")
-id=""
-for _ in $(seq 50); do
-  id=$(xdotool search --name xmessage 2>/dev/null | head -n 1 || true)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || fail "the host window did not appear"
+open_host_window
+id=$HOST_ID
 shot before
 for bad in "$((id + 4294967296))" " $id" "+$id" "$(printf '0x1%08x' "$id")"; do
   refused "not '$bad'" "$PROGRAM" --window-id "$bad"

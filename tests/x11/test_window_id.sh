@@ -4,16 +4,8 @@ source "$(dirname "$0")/lib.sh"
 start_display 800x600x24
 command -v xmessage >/dev/null || fail "missing xmessage (x11-utils)"
 
-xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
-HOST_PID=$!
-PIDS+=("$HOST_PID")
-id=""
-for _ in $(seq 50); do
-  id=$(xdotool search --name xmessage 2>/dev/null | head -n 1 || true)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || fail "the host window did not appear"
+open_host_window
+id=$HOST_ID
 printf -v hex '0x%x' "$id"
 
 start_run --window-id "$hex"
