@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -179,6 +180,8 @@ DisplayModeFakes& DisplayModes();
 class SoftDevice;
 // The device that shows a window's client area, or null.
 SoftDevice* WindowDevice(WindowHandle window);
+// A window's style and extended style as it was created with them; zeros for none.
+std::pair<std::uint32_t, std::uint32_t> WindowStyles(WindowHandle window);
 // Changes a window's size as a user or the system would (sends the size message
 // and invalidates the window).
 void ResizeWindow(WindowHandle window, int width, int height);

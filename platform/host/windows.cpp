@@ -14,6 +14,7 @@ struct HostWindow {
   WindowEvents* events = nullptr;
   WindowHandle parent = 0;
   std::uint32_t style = 0;
+  std::uint32_t extendedStyle = 0;
   int width = 0;
   int height = 0;
   bool invalid = false;
@@ -154,7 +155,7 @@ std::int32_t NextTimedMessage() {
 
 std::string RegisterWindowClass(std::uint32_t, unsigned) { return "MirrowenDrawing"; }
 
-WindowHandle CreateWindowEx(std::uint32_t, const std::string&, std::uint32_t style, const Rect& placement,
+WindowHandle CreateWindowEx(std::uint32_t extendedStyle, const std::string&, std::uint32_t style, const Rect& placement,
                             WindowHandle parent, WindowEvents* events) {
   if (parent != 0 && Find(parent) == nullptr && foreignWindows.count(parent) == 0) return 0;
   const WindowHandle handle = nextHandle++;
@@ -162,6 +163,7 @@ WindowHandle CreateWindowEx(std::uint32_t, const std::string&, std::uint32_t sty
   w.events = events;
   w.parent = parent;
   w.style = style;
+  w.extendedStyle = extendedStyle;
   w.width = std::max(0, placement.right - placement.left);
   w.height = std::max(0, placement.bottom - placement.top);
   w.device = std::make_unique<host::SoftDevice>(w.width, w.height,
@@ -324,6 +326,11 @@ void SwitchDisplayKind(DisplayKind kind) {
 SoftDevice* WindowDevice(WindowHandle window) {
   HostWindow* w = Find(window);
   return w ? w->device.get() : nullptr;
+}
+
+std::pair<std::uint32_t, std::uint32_t> WindowStyles(WindowHandle window) {
+  HostWindow* w = Find(window);
+  return w ? std::pair{w->style, w->extendedStyle} : std::pair<std::uint32_t, std::uint32_t>{0, 0};
 }
 
 void ResizeWindow(WindowHandle window, int width, int height) {

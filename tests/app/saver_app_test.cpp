@@ -166,6 +166,8 @@ TEST_F(SaverAppTest, PreviewFillsItsHostAndEndsWithIt) {
   ASSERT_TRUE(app.drawingWindow->GetClientRect(client));
   EXPECT_EQ(client.right, 152);
   EXPECT_EQ(client.bottom, 112);
+  // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, no extended style (no frame).
+  EXPECT_EQ(host::WindowStyles(app.drawingWindow->m_hWnd), (std::pair<std::uint32_t, std::uint32_t>{0x56000000, 0}));
   // The host destroys its preview area, and with it the child window.
   host::DuringPeek(50, [] { host::RemoveForeignWindows(); });
   EXPECT_EQ(app.Run(), 0);
@@ -183,6 +185,9 @@ TEST_F(SaverAppTest, FullScreenSendsBothRunningNotices) {
     ASSERT_NE(app.saverWindow, nullptr);
     EXPECT_EQ(static_cast<CDrawingWnd*>(app.saverWindow), app.drawingWindow);
     EXPECT_EQ(app.m_pMainWnd, app.drawingWindow);
+    // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN over everything: WS_EX_TOPMOST.
+    EXPECT_EQ(host::WindowStyles(app.drawingWindow->m_hWnd),
+              (std::pair<std::uint32_t, std::uint32_t>{0x96000000, 0x00000008}));
     app.ExitInstance();
     EXPECT_EQ(host::ScreenSaverNotices(), (std::vector<bool>{true, false}));
   }
