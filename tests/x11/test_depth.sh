@@ -14,7 +14,9 @@ colours() { convert "$X11_DIR/$1.png" -format %k info:; }
 # prints the last count.
 picture_of_colours() {
   local n=0
-  for _ in $(seq 30); do
+  # Up to about a minute on a loaded machine; the drawings change every few
+  # seconds (see below), so one of few colours is soon followed by another.
+  for _ in $(seq 60); do
     if [ -n "${2:-}" ]; then import -window "$2" "$X11_DIR/$1.png"; else shot "$1"; fi
     n=$(colours "$1")
     [ "$n" -ge 8 ] && break
@@ -31,7 +33,7 @@ for depth in 8 15 16 24 30; do
   grep -q SKIPPED "$X11_DIR/gtest.log" && fail "depth $depth: the picture tests did not run"
 
   # The real program: a picture of many colours, and a clean end.
-  start_run --root
+  start_run --root --min-time 3 --max-time 3
   n=$(picture_of_colours "root$depth")
   pkill -TERM -P "$RUN_PID" || true
   code=$(wait_run 5)
