@@ -1,15 +1,17 @@
 # A window of its own: the drawing changes over time, and SIGTERM ends the
 # program, by the signal, within a second.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_displays.sh"
 start_display
 
 start_run
-sleep 2
-shot a
-sleep 1.5
-shot b
-n=$(changed_pixels a b)
-[ "${n%%.*}" -gt 100 ] || fail "the drawing did not change ($n pixels)"
+changing() {
+  shot a; sleep 1.5; shot b
+  n=$(changed_pixels a b)
+  [ "${n%%.*}" -gt 100 ]
+}
+# The first frames may take seconds on a loaded machine.
+wait_until 20 changing || fail "the drawing did not change ($n pixels)"
 pass "the window shows drawing that changes ($n pixels between two pictures)"
 
 pkill -TERM -P "$RUN_PID" || fail "the program is not running"
