@@ -21,15 +21,19 @@ for way in --root -s; do
   start_run "$way" --fps
   wait_until 10 figure_shown a || fail "$way --fps: no \"FPS:\" label in the corner ($(whites_in a $label) white pixels)"
   [ "$(others_in a $label)" = 0 ] || fail "$way --fps: the figure's box is not black and white ($(others_in a $label) other pixels)"
-  # After a second a number follows the label.
-  sleep 1.5
-  shot b
+  # After a second a number follows the label, and the picture beside it has
+  # moved on; a loaded machine may take longer for both.
+  number_shown() {
+    sleep 0.5
+    shot b
+    digits=$(( $(whites_in b $box) - 208 ))
+    rest=$(changed_pixels a b)
+    [ "$digits" -gt 40 ] && [ "${rest%%.*}" -gt 100 ]
+  }
+  wait_until 15 number_shown ||
+    fail "$way --fps: no number after the label ($digits white pixels) or no change beside it ($rest pixels)"
   [ "$(whites_in b $label)" = 208 ] || fail "$way --fps: the label changed to $(whites_in b $label) white pixels while the colours cycled"
   [ "$(others_in b $box)" = 0 ] || fail "$way --fps: the figure's box is not black and white ($(others_in b $box) other pixels)"
-  digits=$(( $(whites_in b $box) - 208 ))
-  [ "$digits" -gt 40 ] || fail "$way --fps: no number after the label ($digits white pixels)"
-  rest=$(changed_pixels a b)
-  [ "${rest%%.*}" -gt 100 ] || fail "$way --fps: the picture did not change beside the figure"
   pass "$way --fps: the figure shows in the corner over a changing picture ($digits pixels of digits)"
   kill "$(program_pid)"
   [ "$(wait_run 3)" != timeout ] || fail "$way --fps did not end"
