@@ -9,9 +9,7 @@ const CColorContext& Context() { return currentContext ? *currentContext : noCon
 // The table entry for an index, or null when the index is outside the table.
 const PaletteEntry* Entry(std::uint32_t index) {
   const CColorContext& context = Context();
-  if (context.colorTable == nullptr || index >= static_cast<std::uint32_t>(context.colorTableSize)) {
-    return nullptr;
-  }
+  if (index >= context.colorTable.size()) return nullptr;
   return &context.colorTable[index];
 }
 }  // namespace

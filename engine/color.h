@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -14,8 +15,9 @@ using PaletteEntry = platform::PaletteEntry;
 // display with an empty table.
 struct CColorContext {
   bool directColor = false;             // the display has more than 8 bits per pixel
-  PaletteEntry* colorTable = nullptr;   // the palette builder's entries
-  std::int32_t colorTableSize = 0;      // entries in colorTable
+  std::vector<PaletteEntry> colorTable;  // the palette builder's entries; empty for none
+
+  std::int32_t ColorTableSize() const { return static_cast<std::int32_t>(colorTable.size()); }
 };
 
 class CColor {

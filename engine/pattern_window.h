@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/color.h"
 #include "engine/run_context.h"
@@ -29,7 +30,7 @@ class CPatternWindow : public CColorContext {
   virtual void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) = 0;
 
   CRunContext& context;
-  CDC* dc = nullptr;  // the device context of the client area, from creation to destruction
+  std::unique_ptr<CDC> dc;  // the device context of the client area, from creation to destruction
   std::int32_t colorCount = 0;
   std::uint32_t patternCount = 0;
   std::int32_t rampCount = 0;

@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       FUZZ_CHECK(host::Stats().drawsOnReleasedDc == 0);
       FUZZ_CHECK(window.colorCount >= 1 && window.colorCount <= 256);
-      FUZZ_CHECK(window.colorTable != nullptr && window.colorTableSize == window.colorCount);
+      FUZZ_CHECK(window.ColorTableSize() == window.colorCount);
       FUZZ_CHECK(currentPattern == nullptr || currentPattern->windowHandle == handle);
     }
     figures.patterns += window.patternCount;
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       host::RemoveForeignWindows();
     }
     FUZZ_CHECK(app.Run() == 0);
-    FUZZ_CHECK(window.m_hWnd == 0 && window.dc == nullptr && window.colorTable == nullptr);
+    FUZZ_CHECK(window.m_hWnd == 0 && window.dc == nullptr && window.colorTable.empty());
     FUZZ_CHECK(host::Stats().drawsOnReleasedDc == 0);
     FUZZ_CHECK(currentPattern == nullptr || currentPattern->IsStopRequested());
 

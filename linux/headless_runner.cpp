@@ -29,7 +29,7 @@ DescribeState describeState;
 
 std::string PaletteJson(const CDrawingWnd& window) {
   std::string json = "[";
-  for (std::int32_t i = 0; i < window.colorTableSize; ++i) {
+  for (std::int32_t i = 0; i < window.ColorTableSize(); ++i) {
     const PaletteEntry& e = window.colorTable[i];
     json += (i ? ",[" : "[") + std::to_string(e.red) + "," + std::to_string(e.green) + "," +
             std::to_string(e.blue) + "]";

@@ -136,7 +136,7 @@ CColor CScribble::ChooseColor(std::int32_t style, std::int32_t mode, const CColo
 
 void CScribble::DrawFigure(float x1, float y1, float x2, float y2, float bendX1, float bendY1, float bendX2,
                            float bendY2, const CColor& color, bool drawing) {
-  CDC* dc = window.dc;
+  CDC* dc = window.dc.get();
   const Point centre{x2, y2};
   const Point bend1{bendX1, bendY1};
   const Point bend2{bendX2, bendY2};

@@ -136,7 +136,7 @@ class TestWorld {
     window.colorCount = window.cyclingColors = 236;
     window.width = width;
     window.height = height;
-    window.dc = dc;
+    window.dc.reset(dc);
     return window;
   }
 

@@ -19,14 +19,14 @@ void CDrawingWnd::DecideAnimation(std::int32_t bitsPerPixel) {
 }
 
 void CDrawingWnd::CycleColors() {
-  if (!animateColors || colorTable == nullptr) return;
+  if (!animateColors || colorTable.empty()) return;
   if (cycleCountdown != 0) {
     --cycleCountdown;
     return;
   }
-  const std::int32_t cycling = std::clamp(cyclingColors, 0, colorTableSize);
-  if (cycling > 1) std::rotate(colorTable, colorTable + 1, colorTable + cycling);
-  palette.AnimatePalette(0, std::clamp(colorCount, 0, colorTableSize), colorTable);
+  const std::int32_t cycling = std::clamp(cyclingColors, 0, ColorTableSize());
+  if (cycling > 1) std::rotate(colorTable.begin(), colorTable.begin() + 1, colorTable.begin() + cycling);
+  palette.AnimatePalette(0, std::clamp(colorCount, 0, ColorTableSize()), colorTable.data());
   // Many ramps make short ones, which would flicker past at one step a figure.
   cycleCountdown = rampCount / 32;
 }

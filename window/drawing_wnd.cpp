@@ -21,8 +21,7 @@ CDrawingWnd::CDrawingWnd(CRunContext& context, bool autoDeleteObject)
 }
 
 CDrawingWnd::~CDrawingWnd() {
-  delete dc;
-  dc = nullptr;
+  dc.reset();
   FreeColorTable();
   CColor::ForgetContext(this);
 }
@@ -47,12 +46,9 @@ bool CDrawingWnd::CreateDrawingWindow(std::uint32_t extendedStyle, std::uint32_t
 
 int CDrawingWnd::OnCreate() {
   if (CWnd::OnCreate() == -1) return -1;
-  auto* clientDc = new CClientDC(m_hWnd);
-  if (clientDc->Handle() == 0) {
-    delete clientDc;
-    return -1;
-  }
-  dc = clientDc;
+  auto clientDc = std::make_unique<CClientDC>(m_hWnd);
+  if (clientDc->Handle() == 0) return -1;
+  dc = std::move(clientDc);
   SetUpColors();
   return 0;
 }
@@ -83,7 +79,7 @@ void CDrawingWnd::OnPaint() {
   // Colours read the context of the window that paints; another window may
   // paint inside this one's frame wait and puts it back when it is done.
   const CColorContext* outerContext = CColor::CurrentContext();
-  if (colorSource->colorTable != nullptr) CColor::SetContext(colorSource);
+  if (!colorSource->colorTable.empty()) CColor::SetContext(colorSource);
   DrawStep();
   CColor::SetContext(outerContext);
 }
@@ -131,8 +127,7 @@ void CDrawingWnd::OnDestroy() {
   if (CPattern* pattern = PatternSlot()) pattern->RequestStop(1);
   CWnd::OnDestroy();
   if (previousPalette != 0 && dc != nullptr) dc->SelectPalette(previousPalette);
-  delete dc;  // releases the device context to the window
-  dc = nullptr;
+  dc.reset();  // releases the device context to the window
   FreeColorTable();
   RestoreDisplayMode();
 }
@@ -142,7 +137,6 @@ void CDrawingWnd::PostNcDestroy() {
 }
 
 void CDrawingWnd::FreeColorTable() {
-  delete[] colorTable;
-  colorTable = nullptr;
-  colorTableSize = 0;
+  colorTable.clear();
+  colorTable.shrink_to_fit();
 }

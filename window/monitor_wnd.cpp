@@ -56,7 +56,7 @@ void CMonitorWnd::SetUpColors() {
   // Only the full-screen window switches the display. On a palette display
   // every monitor shows the one palette the full-screen window builds and
   // cycles, so this window neither builds nor cycles a palette of its own.
-  if (saver.paletteDevice && saver.colorTable != nullptr) {
+  if (saver.paletteDevice && !saver.colorTable.empty()) {
     colorSource = &saver;
     colorCount = saver.colorCount;
     SetFixedColors(0);

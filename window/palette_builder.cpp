@@ -48,21 +48,20 @@ void CDrawingWnd::InitPalette() {
   directColor = bitsPerPixel > 8;
 
   FreeColorTable();
-  colorTable = new PaletteEntry[colorCount];
-  colorTableSize = colorCount;
+  colorTable.assign(static_cast<std::size_t>(colorCount), PaletteEntry{});
   CColor::SetContext(this);
 
   SetFixedColors(0);
   BuildPalette(colorCount);
 
-  palette.CreatePalette(colorTable, colorCount);
+  palette.CreatePalette(colorTable.data(), colorCount);
   previousPalette = dc->SelectPalette(palette.Handle());
   dc->RealizePalette();
 }
 
 void CDrawingWnd::BuildPalette(std::int32_t n) {
-  if (colorTable == nullptr) return;  // the window's table is gone: nothing to build into
-  n = std::clamp(n, 0, colorTableSize);
+  if (colorTable.empty()) return;  // the window's table is gone: nothing to build into
+  n = std::clamp(n, 0, ColorTableSize());
 
   CRandom random(context.Random().Next());
   const std::int32_t keptFixedColors = fixedColors;
@@ -129,7 +128,7 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
     }
   }
 
-  const std::int32_t saved = std::clamp(colorCount, 0, colorTableSize);
+  const std::int32_t saved = std::clamp(colorCount, 0, ColorTableSize());
   savedColors.resize(static_cast<std::size_t>(saved));
   const std::uint32_t tag = directColor ? 0 : CColor::kPaletteRgbTag;
   for (std::int32_t k = 0; k < saved; ++k) {
@@ -144,7 +143,7 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
 }
 
 void CDrawingWnd::SetPaletteEntry(std::int32_t index, CColor color, bool animate) {
-  if (colorTable == nullptr || index < 0 || index >= colorTableSize) return;
+  if (index < 0 || index >= ColorTableSize()) return;
   PaletteEntry& entry = colorTable[index];
   // Read before writing: a palette-index colour may name this very entry.
   const int red = color.Red();

@@ -275,7 +275,7 @@ TEST_F(FaultTest, TheWindowDestroyedDuringEachWaitEndsTheRunCleanly) {
       EXPECT_TRUE(destroyed);
       EXPECT_EQ(window.m_hWnd, 0u);
       EXPECT_EQ(window.dc, nullptr);
-      EXPECT_EQ(window.colorTable, nullptr);
+      EXPECT_TRUE(window.colorTable.empty());
       ASSERT_NE(currentPattern, nullptr) << "the pattern outlives its window";
       EXPECT_NE(currentPattern->IsStopRequested(), 0);
       EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u) << "nothing drawn once the window is gone";

@@ -12,8 +12,7 @@ class ColorTest : public ::testing::Test {
       table[i] = PaletteEntry{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                               static_cast<std::uint8_t>(i / 2), 0};
     }
-    context.colorTable = table.data();
-    context.colorTableSize = static_cast<std::int32_t>(table.size());
+    context.colorTable.assign(table.begin(), table.end());
     CColor::SetContext(&context);
   }
   void TearDown() override { CColor::SetContext(nullptr); }
@@ -71,7 +70,7 @@ TEST_F(ColorTest, Complement) {
 }
 
 TEST_F(ColorTest, IndexesOutsideTheTableReadAsBlack) {
-  context.colorTableSize = 16;
+  context.colorTable.resize(16);
   UseDirectColor(true);
   EXPECT_EQ(CColor::FromIndex(200).Value(), 0u);
   EXPECT_EQ(CColor::FromIndex(-1).Value(), 0u);

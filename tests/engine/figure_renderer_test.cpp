@@ -178,8 +178,7 @@ class FigureRendererTest : public WorldTest {
     pattern = std::make_unique<CScribble>(*window);
     MakePlain();
     // A colour table and a long countdown make every cycling call a visible skip.
-    window->colorTable = new PaletteEntry[236]{};
-    window->colorTableSize = 236;
+    window->colorTable.assign(236, PaletteEntry{});
     window->animateColors = true;
     window->cycleCountdown = kCountdown;
   }
@@ -516,10 +515,10 @@ TEST_F(FigureRendererTest, EveryCallCyclesOnceEvenWithNothingToDraw) {
     pattern->rotes = c.rotes;
     pattern->shapeSides = c.sides;
     pattern->tilesX = pattern->tilesY = c.tiles;
-    CDC* surface = window->dc;
-    if (!c.surface) window->dc = nullptr;
+    std::unique_ptr<CDC> surface;
+    if (!c.surface) surface = std::move(window->dc);
     Draw(c.x1, 5.0f, 6.0f, 7.0f);
-    window->dc = surface;
+    if (!c.surface) window->dc = std::move(surface);
     EXPECT_EQ(CycleCalls(), 1) << c.name;
     EXPECT_EQ(recorder->calls.empty(), !c.drawsSomething) << c.name;
   }

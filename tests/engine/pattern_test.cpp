@@ -272,7 +272,7 @@ TEST_F(PatternTest, ClearStopsAtOnceWhenTheWindowGoes) {
       pattern->Clear();
       EXPECT_FALSE(pattern->cleared);
       EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u);
-      EXPECT_EQ(window->colorTable, nullptr);
+      EXPECT_TRUE(window->colorTable.empty());
       ResetWorld();
     }
   }

@@ -25,14 +25,13 @@ class ColorAnimationTest : public PaletteTest {
   void MakeCyclingTable(std::int32_t rampCount) {
     window = &world->Detached();
     window->colorCount = kCount;
-    window->colorTable = new PaletteEntry[kCount];
-    window->colorTableSize = kCount;
+    window->colorTable.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
       window->colorTable[i] = PaletteEntry{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                            static_cast<std::uint8_t>(i / 2), platform::kPaletteReserved};
     }
     CColor::SetContext(window);
-    window->palette.CreatePalette(window->colorTable, kCount);
+    window->palette.CreatePalette(window->colorTable.data(), kCount);
     window->paletteDevice = true;
     window->animateColors = true;
     window->rampCount = rampCount;
@@ -41,7 +40,7 @@ class ColorAnimationTest : public PaletteTest {
   }
   std::vector<std::uint32_t> Table() const {
     std::vector<std::uint32_t> table;
-    for (int i = 0; i < window->colorTableSize; ++i) table.push_back(Packed(window->colorTable[i]));
+    for (int i = 0; i < window->ColorTableSize(); ++i) table.push_back(Packed(window->colorTable[i]));
     return table;
   }
   // Which of the calls made a step.

@@ -122,7 +122,7 @@ class PaletteBuilderTest : public PaletteTest {
     return host::Stats().peeks - peeks;
   }
   std::vector<PaletteEntry> Table() const {
-    return {window->colorTable, window->colorTable + window->colorTableSize};
+    return window->colorTable;
   }
   std::vector<Rgb> Colors() const {
     std::vector<Rgb> colors;
@@ -164,7 +164,7 @@ TEST_F(PaletteBuilderTest, CreationSetsUpThePaletteOfEachDisplay) {
     SCOPED_TRACE(c.colorCount);
     Open(c.kind);
     EXPECT_EQ(window->colorCount, c.colorCount);
-    EXPECT_EQ(window->colorTableSize, c.colorCount);
+    EXPECT_EQ(window->ColorTableSize(), c.colorCount);
     EXPECT_EQ(window->directColor, c.directColor);
     EXPECT_EQ(window->paletteDevice, c.paletteDevice);
     EXPECT_FALSE(window->firstBuild);
@@ -456,7 +456,7 @@ TEST_F(PaletteBuilderTest, AStopDuringAMorphWaitEndsTheBuildAtOnce) {
   ASSERT_FALSE(starts.empty());
   EXPECT_EQ(std::count_if(starts.begin(), starts.end(), [](int s) { return s % 10 == 0; }), 3);
   EXPECT_EQ(starts.back() % 10, 0);
-  EXPECT_EQ(window->colorTable, nullptr);
+  EXPECT_TRUE(window->colorTable.empty());
   EXPECT_TRUE(window->savedColors == saved);
   EXPECT_EQ(window->cycleCountdown, 5);
 }
@@ -530,7 +530,7 @@ TEST_F(PaletteBuilderTest, WithoutATableNothingIsWritten) {
   bare.BuildPalette(236);
   bare.RestorePalette();
   bare.SetPaletteEntry(0, CColor(1, 2, 3), true);
-  EXPECT_EQ(bare.colorTable, nullptr);
+  EXPECT_TRUE(bare.colorTable.empty());
   EXPECT_TRUE(bare.savedColors.empty());
   EXPECT_EQ(DrawsBetween(before, app->random), 0);
   EXPECT_TRUE(host::AnimatePaletteCalls().empty());

@@ -199,7 +199,7 @@ TEST_F(DrawingWndTest, DestroyedDuringAStepDrawsNothingMore) {
       EXPECT_EQ(currentPattern, pattern) << "the pattern outlives its window";
       EXPECT_NE(pattern->IsStopRequested(), 0);
       EXPECT_EQ(window->dc, nullptr);
-      EXPECT_EQ(window->colorTable, nullptr);
+      EXPECT_TRUE(window->colorTable.empty());
       EXPECT_EQ(host::Stats().drawsOnReleasedDc, 0u) << peeks;
       EXPECT_EQ(platform::RunMessageLoop(), 0) << "the main window's end ends the run";
       ResetWorld();

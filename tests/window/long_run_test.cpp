@@ -75,7 +75,7 @@ void CountPattern(CDrawingWnd& window, CPattern& pattern) {
   ++counting->patterns;
   counting->clearCounted = counting->trailCounted = false;
   counting->kinds.insert(pattern.KindName());
-  std::vector<platform::PaletteEntry> palette(window.colorTable, window.colorTable + window.colorTableSize);
+  std::vector<platform::PaletteEntry> palette = window.colorTable;
   const bool same = palette.size() == lastPalette.size() &&
                     std::equal(palette.begin(), palette.end(), lastPalette.begin(), [](const auto& a, const auto& b) {
                       return a.red == b.red && a.green == b.green && a.blue == b.blue;

@@ -492,7 +492,7 @@ TEST_P(SaverMonitorsTest, OnAPaletteDisplayEveryMonitorFollowsTheOnePalette) {
   for (const auto& monitor : window->monitorWindows) {
     EXPECT_EQ(monitor->colorSource, window);
     EXPECT_EQ(monitor->colorCount, window->colorCount);
-    EXPECT_EQ(monitor->colorTable, nullptr) << "no palette of its own";
+    EXPECT_TRUE(monitor->colorTable.empty()) << "no palette of its own";
     EXPECT_FALSE(monitor->animateColors) << "the full-screen window alone cycles the palette";
   }
 }
