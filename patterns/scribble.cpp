@@ -255,33 +255,42 @@ CColor CScribble::Background() const {
 void CScribble::RunFrames() {
   // A lone, unrepeated figure starts on a clean screen.
   if (!cleared && rotes == 1 && tilesY == 1 && tilesX == 1 && window.patternCount > 1) Clear();
+  RunFrameLoop(true);
+}
+
+void CScribble::RunFrameLoop(bool mirrors) {
   const CColor background = Background();
   KeepTrailInBounds();
-
   while (KeepRunning() && !IsFinished()) {
-    float x1 = Wander(freqX1, timeX1, phaseX1);
-    float y1 = Wander(freqY1, timeY1, phaseY1);
-    float x2 = Wander(freqX2, timeX2, phaseX2 - lag);
-    float y2 = Wander(freqY2, timeY2, phaseY2 - lag);
-    x1 = rangeLoX + (rangeHiX - rangeLoX) * (x1 + 1.0f) / 2.0f;
-    x2 = rangeLoX + (rangeHiX - rangeLoX) * (x2 + 1.0f) / 2.0f;
-    y1 = rangeLoY + (rangeHiY - rangeLoY) * (y1 + 1.0f) / 2.0f;
-    y2 = rangeLoY + (rangeHiY - rangeLoY) * (y2 + 1.0f) / 2.0f;
-    if (polarP) PolarWarp(x1, y1);
-    if (polarQ) PolarWarp(x2, y2);
-
-    const CColor color = CColor::FromIndex(colorIndex);
-    const Segment segment{x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2};
-    DrawSegment(segment, color, true, true);
-
-    Advance(timeX1, stepX1);
-    Advance(timeY1, stepY1);
-    Advance(timeX2, stepX2);
-    Advance(timeY2, stepY2);
-    NextColorIndex();
-    StepTrail(segment, color, background, true);
+    Segment segment{};
+    if (NextSegment(segment)) {
+      const CColor color = CColor::FromIndex(colorIndex);
+      DrawSegment(segment, color, true, mirrors);
+      NextColorIndex();
+      StepTrail(segment, color, background, mirrors);
+    }
     Wait(-1);
   }
+}
+
+bool CScribble::NextSegment(Segment& segment) {
+  float x1 = Wander(freqX1, timeX1, phaseX1);
+  float y1 = Wander(freqY1, timeY1, phaseY1);
+  float x2 = Wander(freqX2, timeX2, phaseX2 - lag);
+  float y2 = Wander(freqY2, timeY2, phaseY2 - lag);
+  x1 = rangeLoX + (rangeHiX - rangeLoX) * (x1 + 1.0f) / 2.0f;
+  x2 = rangeLoX + (rangeHiX - rangeLoX) * (x2 + 1.0f) / 2.0f;
+  y1 = rangeLoY + (rangeHiY - rangeLoY) * (y1 + 1.0f) / 2.0f;
+  y2 = rangeLoY + (rangeHiY - rangeLoY) * (y2 + 1.0f) / 2.0f;
+  if (polarP) PolarWarp(x1, y1);
+  if (polarQ) PolarWarp(x2, y2);
+
+  segment = {x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2};
+  Advance(timeX1, stepX1);
+  Advance(timeY1, stepY1);
+  Advance(timeX2, stepX2);
+  Advance(timeY2, stepY2);
+  return true;
 }
 
 void CScribble::Describe(CDescription& out) const {

@@ -1,7 +1,8 @@
 // The scribble: two points wander over figure space, each coordinate the sine
 // of a slowly growing argument; every frame draws the segment between them with
 // all its symmetric copies, and a trail erases or recolours old segments.
-// It draws through DrawFigure, which the spiral and the spiro inherit.
+// It draws through DrawFigure and its frame loop, which the spiral and the
+// spiro inherit, each giving only its own segment of a frame.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,13 @@ class CScribble : public CPattern {
   struct Segment {
     float x1, y1, x2, y2, bendX1, bendY1, bendX2, bendY2;
   };
+  // The frame loop of every kind: each frame the kind's next segment is drawn
+  // in the current colour and handed to the trail, then the frame's wait;
+  // mirrors adds the mirrored copies.
+  void RunFrameLoop(bool mirrors);
+  // The kind's figure for this frame, after which its points move on; false
+  // when the frame draws nothing.
+  virtual bool NextSegment(Segment& segment);
   // Draws the segment, and with mirrors also its copies for the bits of reflections.
   void DrawSegment(const Segment& segment, const CColor& color, bool drawing, bool mirrors);
   // The trail's part of a frame: once the trail is full the segment of

@@ -23,30 +23,24 @@ CSpiral::CSpiral(CPatternWindow& drawingWindow) : CScribble(drawingWindow) {
   if (window.context.IsTraceEnabled()) TraceLog("Spiral", 36);
 }
 
-void CSpiral::RunFrames() {
-  const CColor background = Background();
-  KeepTrailInBounds();
-  while (KeepRunning() && !IsFinished()) {
-    float x[2], y[2];
-    for (int i = 0; i < 2; ++i) {
-      radius += radiusStep;
-      angle += angleStep;
-      x[i] = static_cast<float>(std::cos(angle + armOffsets[i]) * radius);
-      y[i] = static_cast<float>(std::sin(angle + armOffsets[i]) * radius);
-    }
-    const CColor color = CColor::FromIndex(colorIndex);
-    if (std::fabs(x[0]) > 1 || std::fabs(y[0]) > 1 || std::fabs(x[1]) > 1 || std::fabs(y[1]) > 1) {
-      // Past the edge: start again at the centre, drawing nothing this frame.
-      radius = 0.0f;
-      angle = static_cast<float>(random.SignedReal() * kPi);
-    } else {
-      const Segment segment{x[1], y[1], x[0], y[0], bendX1, bendY1, bendX2, bendY2};
-      DrawSegment(segment, color, true, false);
-      NextColorIndex();
-      StepTrail(segment, color, background, false);
-    }
-    Wait(-1);
+void CSpiral::RunFrames() { RunFrameLoop(false); }
+
+bool CSpiral::NextSegment(Segment& segment) {
+  float x[2], y[3];
+  for (int i = 0; i < 2; ++i) {
+    radius += radiusStep;
+    angle += angleStep;
+    x[i] = static_cast<float>(std::cos(angle + armOffsets[i]) * radius);
+    y[i] = static_cast<float>(std::sin(angle + armOffsets[i]) * radius);
   }
+  if (std::fabs(x[0]) > 1 || std::fabs(y[0]) > 1 || std::fabs(x[1]) > 1 || std::fabs(y[1]) > 1) {
+    // Past the edge: start again at the centre, drawing nothing this frame.
+    radius = 0.0f;
+    angle = static_cast<float>(random.SignedReal() * kPi);
+    return false;
+  }
+  segment = {x[1], y[1], x[0], y[0], bendX1, bendY1, bendX2, bendY2};
+  return true;
 }
 
 void CSpiral::Describe(CDescription& out) const {

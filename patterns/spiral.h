@@ -20,4 +20,7 @@ class CSpiral : public CScribble {
   float angleStep;
   float radius;
   float angle;
+
+ protected:
+  bool NextSegment(Segment& segment) override;
 };

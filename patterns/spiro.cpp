@@ -53,22 +53,16 @@ void CSpiro::PenPosition(int pen, float& x, float& y) const {
   y /= radiusSum;
 }
 
-void CSpiro::RunFrames() {
-  const CColor background = Background();
-  KeepTrailInBounds();
-  while (KeepRunning() && !IsFinished()) {
-    float x0, y0, x1 = 0.0f, y1 = 0.0f;
-    PenPosition(0, x0, y0);
-    if (!fromCentre) PenPosition(1, x1, y1);
-    const CColor color = CColor::FromIndex(colorIndex);
-    // Bend point 2 comes first: the spiro's strokes bend the other way round.
-    const Segment segment{x1, y1, x0, y0, bendX2, bendY2, bendX1, bendY1};
-    DrawSegment(segment, color, true, false);
-    angle += kAngleStep;
-    NextColorIndex();
-    StepTrail(segment, color, background, false);
-    Wait(-1);
-  }
+void CSpiro::RunFrames() { RunFrameLoop(false); }
+
+bool CSpiro::NextSegment(Segment& segment) {
+  float x0, y0, x1 = 0.0f, y1 = 0.0f;
+  PenPosition(0, x0, y0);
+  if (!fromCentre) PenPosition(1, x1, y1);
+  // Bend point 2 comes first: the spiro's strokes bend the other way round.
+  segment = {x1, y1, x0, y0, bendX2, bendY2, bendX1, bendY1};
+  angle += kAngleStep;
+  return true;
 }
 
 void CSpiro::Describe(CDescription& out) const {

@@ -23,4 +23,7 @@ class CSpiro : public CScribble {
   float angle;
   float radiusSum;
   bool fromCentre;
+
+ protected:
+  bool NextSegment(Segment& segment) override;
 };
