@@ -156,29 +156,39 @@ TEST_F(PatternFamilyTest, SpiroSumsItsArmsForTheScale) {
 TEST_F(PatternFamilyTest, SpiralDrawsOuterPointFirstAndKeepsTheEdgeItself) {
   struct Case {
     const char* name;
-    float offset;  // of point 1; point 0 runs along angle 0
-    double edgeX;  // where point 1 lies in frame 1
+    float start, step;              // the radius before the frame, and its step per point
+    float offset0, offset1;         // the arms; the angle is 0
+    double x0, y0, x1, y1;          // where the points lie in frame 1
   };
-  // Steps of 0.5: point 0 at radius 0.5, point 1 at exactly 1.
-  const Case cases[] = {{"right edge", 0.0f, 1.0}, {"left edge", 3.14159265f, -1.0}};
+  // Steps of 0.5 put one point at radius 0.5 and the other exactly on an edge
+  // of figure space; a shrinking spiral puts point 0 there instead.
+  constexpr float kHalfTurn = 3.14159265f, kQuarterTurn = 1.57079633f;
+  const Case cases[] = {
+      {"point 1 on the right edge", 0.0f, 0.5f, 0.0f, 0.0f, 0.5, 0.0, 1.0, 0.0},
+      {"point 1 on the left edge", 0.0f, 0.5f, 0.0f, kHalfTurn, 0.5, 0.0, -1.0, 0.0},
+      {"point 1 on the top edge", 0.0f, 0.5f, 0.0f, kQuarterTurn, 0.5, 0.0, 0.0, 1.0},
+      {"point 1 on the bottom edge", 0.0f, 0.5f, 0.0f, -kQuarterTurn, 0.5, 0.0, 0.0, -1.0},
+      {"point 0 on the right edge", 1.5f, -0.5f, 0.0f, 0.0f, 1.0, 0.0, 0.5, 0.0},
+      {"point 0 on the top edge", 1.5f, -0.5f, kQuarterTurn, 0.0f, 0.0, 1.0, 0.5, 0.0},
+  };
   for (const Case& c : cases) {
     recorder->segments.clear();
     app->random.Seed(4);
     CSpiral spiral(*window);
     MakePlain(spiral);
     spiral.reflections = 127;  // never drawn by a spiral
-    spiral.radiusStep = 0.5f;
+    spiral.radius = c.start;
+    spiral.radiusStep = c.step;
     spiral.angleStep = 0.0f;
     spiral.angle = 0.0f;
-    spiral.armOffsets = {0.0f, c.offset};
+    spiral.armOffsets = {c.offset0, c.offset1};
     spiral.halfWidth = spiral.halfHeight = kFineHalf;
     spiral.frameDelay = 0;
     recorder->stopAfter = 1;
     spiral.RunFrames();
-    ASSERT_EQ(recorder->segments.size(), 1u) << c.name;
-    ExpectAt(recorder->segments[0][0], c.edgeX, 0.0, c.name);
-    ExpectAt(recorder->segments[0][1], 0.5, 0.0, c.name);
-    EXPECT_FLOAT_EQ(spiral.radius, 1.0f) << c.name << ": no restart at the edge itself";
+    ASSERT_EQ(recorder->segments.size(), 1u) << c.name << ": no restart at the edge itself";
+    ExpectAt(recorder->segments[0][0], c.x1, c.y1, c.name);
+    ExpectAt(recorder->segments[0][1], c.x0, c.y0, c.name);
   }
 }
 
@@ -364,8 +374,12 @@ TEST_F(PatternFamilyTest, SpiralRestartsAtTheEdgeWithoutDrawing) {
   // Frame 1 draws the points at 0.3 and 0.6; frame 2 reaches 1.2 and restarts;
   // frame 3 draws again, and its segment stops the loop.
   recorder->stopAfter = 2;
+  // The restart's new direction: anywhere on the whole turn, from the pattern's generator.
+  CRandom generator = spiral.random;
+  const float direction = static_cast<float>(generator.SignedReal() * 3.14159265358979);
   spiral.RunFrames();
   EXPECT_EQ(recorder->segments.size(), 2u);
+  EXPECT_FLOAT_EQ(spiral.angle, direction);
   EXPECT_EQ(spiral.colorIndex, 19) << "the restart frame keeps the colour";
   EXPECT_EQ(spiral.trailIndex, 5) << "and the trail";
   EXPECT_FLOAT_EQ(spiral.radius, 0.6f);
