@@ -72,6 +72,8 @@ TEST_F(ColorTest, Complement) {
 TEST_F(ColorTest, IndexesOutsideTheTableReadAsBlack) {
   context.colorTable.resize(16);
   UseDirectColor(true);
+  EXPECT_EQ(CColor::FromIndex(15).Value(), 0x07F00Fu) << "the last entry: 15, 240, 7";
+  EXPECT_EQ(CColor::FromIndex(16).Value(), 0u) << "one past the end";
   EXPECT_EQ(CColor::FromIndex(200).Value(), 0u);
   EXPECT_EQ(CColor::FromIndex(-1).Value(), 0u);
   UseDirectColor(false);
