@@ -14,7 +14,13 @@ start_display() {
   setsid Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
     3>"$XVFB_DIR/display" </dev/null >"$XVFB_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$XVFB_DIR/display" ] && break; sleep 0.05; done
+  # Xvfb tries display numbers until one is free: with many servers about, and
+  # on a loaded machine, that can take seconds.
+  for _ in $(seq 600); do
+    [ -s "$XVFB_DIR/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
   [ -s "$XVFB_DIR/display" ] || fail "Xvfb did not start: $(cat "$XVFB_DIR/xvfb.log")"
   export DISPLAY=":$(tr -d '\n' <"$XVFB_DIR/display")"
 }

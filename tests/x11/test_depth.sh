@@ -53,7 +53,7 @@ for depth in 8 15 16 24 30; do
     for kind in StaticGray InputOnly; do
       python3 "$HELPER" "$kind" 8 200x150 >"$X11_DIR/id" &
       PIDS+=("$!")
-      for _ in $(seq 50); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+      for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
       [ -s "$X11_DIR/id" ] || fail "no $kind window"
       start_run --window-id "$(cat "$X11_DIR/id")"
       code=$(wait_run 5)
@@ -71,7 +71,7 @@ done
 start_display 320x240x24
 python3 "$HELPER" DirectColor 24 200x150 >"$X11_DIR/id" &
 PIDS+=("$!")
-for _ in $(seq 50); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
 [ -s "$X11_DIR/id" ] || fail "no DirectColor window"
 start_run --window-id "$(cat "$X11_DIR/id")"
 n=$(picture_of_colours direct "$(cat "$X11_DIR/id")")

@@ -42,12 +42,13 @@ BOOL CALLBACK PrintChildState(HWND child, LPARAM top) {
   return TRUE;
 }
 
-// Waits for a top-level window by its title: a loaded machine may take a while.
+// Waits for a top-level window by its title, and for it to be shown: it exists
+// before its controls are made, and a loaded machine may take a while.
 HWND FindTitled(const char* title) {
   HWND window = nullptr;
-  for (int tries = 0; tries < 300 && window == nullptr; ++tries) {
+  for (int tries = 0; tries < 300 && (window == nullptr || !IsWindowVisible(window)); ++tries) {
     window = FindWindowA(nullptr, title);
-    if (window == nullptr) Sleep(100);
+    if (window == nullptr || !IsWindowVisible(window)) Sleep(100);
   }
   if (window == nullptr) std::fprintf(stderr, "wintext: no window titled \"%s\"\n", title);
   return window;
