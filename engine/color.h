@@ -14,7 +14,7 @@ using PaletteEntry = platform::PaletteEntry;
 // drawing window is one; while none exists, colours behave as on a palette
 // display with an empty table.
 struct CColorContext {
-  bool directColor = false;             // the display has more than 8 bits per pixel
+  bool directColor = false;              // the display has more than 8 bits per pixel
   std::vector<PaletteEntry> colorTable;  // the palette builder's entries; empty for none
 
   std::int32_t ColorTableSize() const { return static_cast<std::int32_t>(colorTable.size()); }
