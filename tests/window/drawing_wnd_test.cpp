@@ -35,6 +35,14 @@ class DrawingWndTest : public WorldTest {
     }
   }
   host::SoftDevice& Device() { return *host::WindowDevice(window->m_hWnd); }
+  // The display's free slots hold the window's colour table, entry by entry.
+  void ExpectTheScreenShowsTheWindowsPalette() {
+    const auto& slots = Device().SlotColors();
+    for (int i = 0; i < window->colorCount; ++i) {
+      const PaletteEntry& e = window->colorTable[i];
+      ASSERT_EQ(slots[host::SoftDevice::kFirstFreeSlot + i], (host::SoftDevice::Rgb{e.red, e.green, e.blue})) << i;
+    }
+  }
 
   CDrawingWnd* window = nullptr;
 };
@@ -230,11 +238,7 @@ TEST_F(DrawingWndTest, EachPaintBringsTheWindowsColoursBack) {
   window->Invalidate();
   host::PumpMessages(10);
   ASSERT_EQ(host::Stats().paints, paints + 1);
-  const auto& slots = Device().SlotColors();
-  for (int i = 0; i < window->colorCount; ++i) {
-    const PaletteEntry& e = window->colorTable[i];
-    ASSERT_EQ(slots[host::SoftDevice::kFirstFreeSlot + i], (host::SoftDevice::Rgb{e.red, e.green, e.blue})) << i;
-  }
+  ExpectTheScreenShowsTheWindowsPalette();
 }
 
 TEST_F(DrawingWndTest, AReplacementRealisesTheNewPalette) {
@@ -245,11 +249,7 @@ TEST_F(DrawingWndTest, AReplacementRealisesTheNewPalette) {
   // pattern must start in this window's colours all the same.
   host::DuringPeek(3, [this] { AnotherProgramTakesThePalette(Device()); });
   ASSERT_TRUE(window->ReplacePattern());
-  const auto& slots = Device().SlotColors();
-  for (int i = 0; i < window->colorCount; ++i) {
-    const PaletteEntry& e = window->colorTable[i];
-    ASSERT_EQ(slots[host::SoftDevice::kFirstFreeSlot + i], (host::SoftDevice::Rgb{e.red, e.green, e.blue})) << i;
-  }
+  ExpectTheScreenShowsTheWindowsPalette();
 }
 
 TEST_F(DrawingWndTest, TheClearChanceComesFromTheNewPattern) {
