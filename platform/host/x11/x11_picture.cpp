@@ -198,12 +198,13 @@ bool X11Picture::SetUpCells() {
     XInstallColormap(display, colormap);
   }
   cellsStored = false;
+  cubeMade = false;
   return true;
 }
 
 // Writes the slot colours that differ from what the cells hold: the palette
 // animation itself, done by the server's colormap.
-void X11Picture::StoreCells(const SoftDevice& device, bool all) {
+bool X11Picture::StoreCells(const SoftDevice& device, bool all) {
   const auto& slots = device.SlotColors();
   std::vector<XColor> changes;
   for (int slot = 0; slot < SoftDevice::kSystemSlots; ++slot) {
@@ -213,6 +214,7 @@ void X11Picture::StoreCells(const SoftDevice& device, bool all) {
   }
   if (!changes.empty()) XStoreColors(display, colormap, changes.data(), static_cast<int>(changes.size()));
   cellsStored = true;
+  return !changes.empty();
 }
 
 void X11Picture::Close() {
@@ -229,6 +231,7 @@ void X11Picture::Close() {
   colormap = 0;
   colormapDisplay = false;
   cellsStored = false;
+  cubeMade = false;
   window = 0;
   presentedChanges = ~std::uint64_t{0};
 }
@@ -371,11 +374,13 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
   const bool paletteChanged = device.TakePaletteChanged();
   if (colormapDisplay) {
     // The server recolours every pixel itself: only drawing needs sending.
-    StoreCells(device, !cellsStored);
+    const bool cellsChanged = StoreCells(device, !cellsStored);
     if (paletteDevice) {
       format.cells = cells;
-    } else {
-      // A true-colour device shows through a 3-3-2 cube of the nearest cells.
+      cubeMade = false;
+    } else if (cellsChanged || !cubeMade) {
+      // A true-colour device shows through a 3-3-2 cube of the nearest cells,
+      // worked out again only when the cells change.
       for (std::uint32_t i = 0; i < 256; ++i) {
         const SoftDevice::Rgb want{static_cast<std::uint8_t>((i >> 5) * 255 / 7),
                                    static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7),
@@ -392,8 +397,9 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
         format.blue[v] = v >> 6;
       }
       format.cells = cube;
-      if (paletteChanged) everything = true;
+      cubeMade = true;
     }
+    if (!paletteDevice && paletteChanged) everything = true;
   } else if (paletteDevice && !everything) {
     MarkRecoloured(device);
   }

@@ -60,7 +60,8 @@ class X11Picture {
   bool ReadVisual(const XWindowAttributes& attributes);
   bool SetUpCells();
   bool SetUpDirectColormap();
-  void StoreCells(const SoftDevice& device, bool all);
+  // Whether any cell changed.
+  bool StoreCells(const SoftDevice& device, bool all);
   bool MakeImage(int width, int height);
   void FreeImage();
   void Put(const Rect& area, int firstRow);
@@ -84,6 +85,7 @@ class X11Picture {
   std::array<SoftDevice::Rgb, 256> stored{};
   std::vector<unsigned long> allocated;  // cells to give back at the end
   bool cellsStored = false;
+  bool cubeMade = false;  // cube and format follow the cells as last stored
   // The 3-3-2 colour cube of a true-colour device on a colormap display.
   std::array<std::uint32_t, 256> cube{};
 
