@@ -90,9 +90,12 @@ TEST_F(HelpTest, VersionAndPlatform) {
 
 namespace {
 TEST(VersionTextTest, SpacesGoAndCommasBecomeDots) {
-  const std::pair<const char*, const char*> cases[] = {
+  using namespace std::string_literals;
+  // A stored value may carry its terminating zero, and bytes after it, in its length.
+  const std::pair<std::string, std::string> cases[] = {
       {"2, 2, 0, 2", "2.2.0.2"}, {"2,2,0,2", "2.2.0.2"}, {"2.2.0.2", "2.2.0.2"},
-      {"", ""},                  {" , ", "."},           {"1.0 beta", "1.0beta"}};
+      {"", ""},                  {" , ", "."},           {"1.0 beta", "1.0beta"},
+      {"2, 2, 0, 2\0"s, "2.2.0.2"}, {"2, 2\0, 9"s, "2.2"}};
   for (const auto& [stored, shown] : cases) EXPECT_EQ(ProductVersionText(stored), shown);
 }
 }  // namespace
