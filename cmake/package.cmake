@@ -34,6 +34,12 @@ foreach(page mirrowen2.6 mirrowen2-add-to-xscreensaver.1 changelog)
 endforeach()
 add_custom_target(mirrowen2_package_files ALL DEPENDS ${MIRROWEN2_COMPRESSED})
 
+# A stripped install (CPack's) also drops the sections Debian's dh_strip drops.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}${MIRROWEN2_HACK_DIR}/mirrowen2\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(FILES "${MIRROWEN2_PACKAGE_FILES}/mirrowen2.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
