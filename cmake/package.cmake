@@ -60,7 +60,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 curve, polygon, spiral or spirograph, repeated by rotation, mirrors and
 mirrored tiles, in colours from a random palette of smooth ramps that cycle
 as the picture grows. It runs as an XScreenSaver hack, in a window, full
-screen, or draws pictures without a display.")
+screen, or draws pictures without a display.
+.
+XScreenSaver lists only the hacks named in ~/.xscreensaver: after
+installing, each user runs mirrowen2-add-to-xscreensaver once, which adds
+Mirrowen2 to that list (keeping the rest), then picks it in
+xscreensaver-settings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,6 +16,7 @@ done
 # The dialog's line for the entry, as xscreensaver-settings 6.06 saves it.
 ENTRY=$(printf '\t\t\t\tmirrowen2 --root\t\t\t    \\n\\')
 
+umask 022
 start_display 1024x768x24
 # The commands of the programs: list as X's resource reader reads a file, one a line.
 programs() {
@@ -147,7 +148,7 @@ trap 'stop_user; x11_cleanup' EXIT
 # file; waits for the save and closes the dialog.
 dialog_saves() {
   local before
-  before=$(stat -c %Y.%s "$USER_FILE" 2>/dev/null || echo none)
+  before=$(stat -c "%y %s %i" "$USER_FILE" 2>/dev/null || echo none)
   setsid "${as_user[@]}" env -i HOME="$X11_DIR/user" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
     xscreensaver-settings </dev/null >"$X11_DIR/dialog.log" 2>&1 &
   DIALOG_PID=$!
@@ -158,7 +159,7 @@ dialog_saves() {
     # manager; the plus of "Blank After" is at the same place each time.
     xdotool mousemove 269 504 click 1 2>/dev/null || true
     sleep 0.5
-    if [ "$(stat -c %Y.%s "$USER_FILE" 2>/dev/null || echo none)" != "$before" ] &&
+    if [ "$(stat -c "%y %s %i" "$USER_FILE" 2>/dev/null || echo none)" != "$before" ] &&
        head -n 2 "$USER_FILE" | grep -q 'Written by xscreensaver-settings'; then saved=1; break; fi
   done
   kill "$DIALOG_PID" 2>/dev/null || true
@@ -166,6 +167,17 @@ dialog_saves() {
   DIALOG_PID=""
   [ "$saved" = 1 ] || fail "the settings dialog did not save ~/.xscreensaver: $(tail -3 "$X11_DIR/dialog.log")"
 }
+
+# The daemon runs from the start, as on a desktop.
+setsid "${as_user[@]}" env -i HOME="$X11_DIR/user" DISPLAY="$DISPLAY" PATH="$X11_DIR/hack:/usr/bin:/bin" \
+  xscreensaver -no-splash -verbose </dev/null >"$X11_DIR/daemon.log" 2>&1 &
+DAEMON_PID=$!
+ready=0
+for _ in $(seq 100); do
+  if user xscreensaver-command -time >/dev/null 2>&1; then ready=1; break; fi
+  sleep 0.1
+done
+[ "$ready" = 1 ] || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
 
 dialog_saves
 cp "$USER_FILE" "$X11_DIR/dialog-saved"
@@ -187,16 +199,8 @@ cmp -s <(sed -n '/^programs:/,/^$/p' "$USER_FILE") <(sed -n '/^programs:/,/^$/p'
   fail "the dialog saves another list: $(diff <(sed -n '/^programs:/,/^$/p' "$X11_DIR/added") <(sed -n '/^programs:/,/^$/p' "$USER_FILE") | head -5)"
 pass "the settings dialog reads the list and saves it back unchanged, Mirrowen2 included"
 
-# The daemon: the list's last entry, after every system hack, is Mirrowen2, and it runs.
-setsid "${as_user[@]}" env -i HOME="$X11_DIR/user" DISPLAY="$DISPLAY" PATH="$X11_DIR/hack:/usr/bin:/bin" \
-  xscreensaver -no-splash -verbose </dev/null >"$X11_DIR/daemon.log" 2>&1 &
-DAEMON_PID=$!
-ready=0
-for _ in $(seq 100); do
-  if user xscreensaver-command -time >/dev/null 2>&1; then ready=1; break; fi
-  sleep 0.1
-done
-[ "$ready" = 1 ] || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
+# The daemon reads the changed file by itself: the list's last entry, after
+# every system hack, is Mirrowen2, and it runs.
 user xscreensaver-command -select "$entries" >/dev/null || fail "the daemon did not take -select $entries"
 hack_pid=""
 for _ in $(seq 200); do
