@@ -86,7 +86,11 @@ check_form no-list $'timeout: 0:05:00\nlock: False' "$system
 $mw"
 check_form no-list-continued $'timeout: 0:05:00\n! a comment that goes on \\' "$system
 $mw"
-pass "one-line lists, a last entry without its escape, the dialog's form, files without a list: the rest kept"
+check_form continued-to-end $'timeout: 0:05:00\nprograms:\t\\\n  qix --root \\n\\' "  qix --root
+$mw"
+check_form continued-to-end-newline $'timeout: 0:05:00\nprograms:\t\\\n  qix --root \\n\\\n' "  qix --root
+$mw"
+pass "one-line lists, a last entry without its escape, the dialog's form, a list to the end of the file, files without a list: the rest kept"
 
 # Entries that name the program already, and files it must leave alone.
 unchanged() {  # NAME CONTENT EXPECTED-CODE [SETUP]
@@ -110,11 +114,14 @@ unchanged symlink "" 1 'ln -s "$target/file" "$dir/.xscreensaver"'
 cmp -s "$target/file" <(printf 'programs: qix --root \\n\n') || fail "the symbolic link's target changed"
 unchanged folder "" 1 'mkdir "$dir/.xscreensaver"'
 unchanged fifo "" 1 'mkfifo "$dir/.xscreensaver"'
+unchanged huge "" 1 'for _ in $(seq 16); do head -c 65536 /dev/zero | tr "\\0" "!"; done >"$dir/.xscreensaver"; echo programs: >>"$dir/.xscreensaver"'
+help=$("$ADD" --help) || fail "--help did not end with 0"
+grep -q 'mirrowen2 --root' <<<"$help" || fail "--help does not say what it adds: $help"
 code=0; HOME=relative/home "$ADD" >/dev/null 2>&1 || code=$?
 [ "$code" = 1 ] || fail "a relative HOME gave exit $code, not 1"
 code=0; HOME="$X11_DIR/kept/disabled" "$ADD" --root >/dev/null 2>&1 || code=$?
 [ "$code" = 2 ] || fail "an argument gave exit $code, not 2"
-pass "an entry there already (disabled, by path, with a visual), a link, a folder, a FIFO: left as they are"
+pass "an entry there already (disabled, by path, with a visual), a link, a folder, a FIFO, a file over 1 MiB: left as they are"
 
 # --- The real dialog and daemon, as an unprivileged user as the daemon requires.
 chmod 755 "$X11_DIR"
