@@ -123,11 +123,13 @@ code=0; HOME="$X11_DIR/kept/disabled" "$ADD" --root >/dev/null 2>&1 || code=$?
 [ "$code" = 2 ] || fail "an argument gave exit $code, not 2"
 pass "an entry there already (disabled, by path, with a visual), a link, a folder, a FIFO, a file over 1 MiB: left as they are"
 
-# --- The real dialog and daemon, as an unprivileged user as the daemon requires.
+# --- The real dialog and daemon, as an unprivileged user as the daemon requires
+# (with copies of the programs that user can read).
 chmod 755 "$X11_DIR"
 mkdir -p "$X11_DIR/hack" "$X11_DIR/user"
 cp "$PROGRAM" "$X11_DIR/hack/mirrowen2"
-chmod 755 "$X11_DIR/hack" "$X11_DIR/hack/mirrowen2"
+cp "$ADD" "$X11_DIR/hack/mirrowen2-add-to-xscreensaver"
+chmod 755 "$X11_DIR/hack" "$X11_DIR/hack/mirrowen2" "$X11_DIR/hack/mirrowen2-add-to-xscreensaver"
 as_user=()
 if [ "$(id -u)" = 0 ]; then
   chown 65534:65534 "$X11_DIR/user"
@@ -189,7 +191,7 @@ done
 dialog_saves
 cp "$USER_FILE" "$X11_DIR/dialog-saved"
 chmod 600 "$USER_FILE"
-user "$ADD" >"$X11_DIR/add.log" 2>&1 || fail "the command failed in the dialog's file: $(cat "$X11_DIR/add.log")"
+user "$X11_DIR/hack/mirrowen2-add-to-xscreensaver" >"$X11_DIR/add.log" 2>&1 || fail "the command failed in the dialog's file: $(cat "$X11_DIR/add.log")"
 [ "$(grep -cxF -- "$ENTRY" "$USER_FILE")" = 1 ] || fail "the entry is not once in the dialog's file"
 cmp -s <(grep -vxF -- "$ENTRY" "$USER_FILE") "$X11_DIR/dialog-saved" ||
   fail "more than the entry changed: $(diff "$X11_DIR/dialog-saved" "$USER_FILE" | head -5)"
