@@ -14,6 +14,31 @@
 #include "platform/display_mode.h"
 
 class CPattern;
+class CRandom;
+
+// One colour of a palette being built.
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// What a palette build draws before it lays its ramps: the colour components'
+// biases, whether the palette is dark, the ramps' shortest and longest
+// lengths and the colour the cycle starts and ends on.
+struct RampPlan {
+  std::int32_t biasRed = 0, biasGreen = 0, biasBlue = 0;
+  bool dark = false;
+  std::int32_t minLen = 0, maxLen = 0;
+  Rgb start;
+};
+// The plan of a build of n entries, by the MaxColors setting.
+RampPlan PlanRamps(CRandom& random, std::int32_t n, std::int32_t maxColors);
+// The length of the ramp that starts at entry i, once rampsLaid are laid.
+std::int32_t RampLength(CRandom& random, const RampPlan& plan, std::int32_t i, std::int32_t n,
+                        std::int32_t rampsLaid);
+// The colour the ramp number rampNumber, of len entries from entry i, leads to from from.
+Rgb RampTarget(CRandom& random, const RampPlan& plan, std::int32_t i, std::int32_t len, std::int32_t n,
+               const Rgb& from, std::int32_t rampNumber);
 
 // The one pattern being drawn, or null. The paint handler replaces it; the
 // application object deletes the last one.
@@ -103,6 +128,14 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   void PostNcDestroy() override;
   // Frees colorTable and stops colours reading it.
   void FreeColorTable();
+
+ private:
+  // The steps of BuildPalette after its plan: the ramps laid one after the
+  // other (false when a stop came during the morph), one ramp's entries, and
+  // the built colours kept for RestorePalette.
+  bool LayRamps(CRandom& random, const RampPlan& plan, std::int32_t n);
+  bool WriteRamp(std::int32_t first, std::int32_t len, const Rgb& from, const Rgb& target);
+  void SaveBuiltColors();
 
   DECLARE_MESSAGE_MAP()
 };
