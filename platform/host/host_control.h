@@ -130,6 +130,16 @@ struct LibraryEvent {
   std::string what;  // "load", "load-failed", "find <name>", "unload"
 };
 std::vector<LibraryEvent>& LibraryEvents();
+// MPR.DLL with a stand-in for the system's password change under the export
+// name given (another name than PwdChangePasswordA: the library without it),
+// and every call made of it since, with what it was given.
+struct PasswordChangeCall {
+  std::string provider;
+  WindowHandle owner;
+  std::uint32_t reserved1, reserved2;
+};
+void InstallFakePasswordChange(const std::string& exportName = "PwdChangePasswordA");
+std::vector<PasswordChangeCall>& PasswordChangeCalls();
 
 // ---- System services ----
 void SetPlatformId(std::int32_t id);
