@@ -1,13 +1,14 @@
 // The palette of the drawing window: a random cycle of smooth colour ramps,
 // rebuilt for every pattern and, on a palette display, morphed onto the screen
 // entry by entry.
+#include "palette/palette_window.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "settings/settings.h"
 #include "engine/pattern.h"
 #include "engine/random.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 // Skewed repeats one draw per unit of its bias, so a bias of billions would
@@ -74,7 +75,7 @@ Rgb RampTarget(CRandom& random, const RampPlan& plan, std::int32_t i, std::int32
   return target;
 }
 
-void CDrawingWnd::InitPalette() {
+void CPaletteWindow::InitPalette() {
   colorCount = 256;
   const bool rasterPalette = (dc->GetDeviceCaps(platform::DeviceCap::RasterCaps) & platform::kRasterCapsPalette) != 0;
   if (rasterPalette) {
@@ -100,7 +101,7 @@ void CDrawingWnd::InitPalette() {
   dc->RealizePalette();
 }
 
-void CDrawingWnd::BuildPalette(std::int32_t n) {
+void CPaletteWindow::BuildPalette(std::int32_t n) {
   if (colorTable.empty()) return;  // the window's table is gone: nothing to build into
   n = std::clamp(n, 0, ColorTableSize());
 
@@ -115,7 +116,7 @@ void CDrawingWnd::BuildPalette(std::int32_t n) {
   cycleCountdown = 0;
 }
 
-bool CDrawingWnd::LayRamps(CRandom& random, const RampPlan& plan, std::int32_t n) {
+bool CPaletteWindow::LayRamps(CRandom& random, const RampPlan& plan, std::int32_t n) {
   Rgb current = plan.start;
   std::int32_t i = 0;
   rampCount = 0;
@@ -132,7 +133,7 @@ bool CDrawingWnd::LayRamps(CRandom& random, const RampPlan& plan, std::int32_t n
   return true;
 }
 
-bool CDrawingWnd::WriteRamp(std::int32_t first, std::int32_t len, const Rgb& from, const Rgb& target) {
+bool CPaletteWindow::WriteRamp(std::int32_t first, std::int32_t len, const Rgb& from, const Rgb& target) {
   const std::uint8_t flags = paletteDevice ? platform::kPaletteReserved : 0;
   // A later build on a palette device morphs the picture on the screen.
   const bool morph = !firstBuild && paletteDevice;
@@ -155,7 +156,7 @@ bool CDrawingWnd::WriteRamp(std::int32_t first, std::int32_t len, const Rgb& fro
   return true;
 }
 
-void CDrawingWnd::SaveBuiltColors() {
+void CPaletteWindow::SaveBuiltColors() {
   const std::int32_t saved = std::clamp(colorCount, 0, ColorTableSize());
   savedColors.resize(static_cast<std::size_t>(saved));
   const std::uint32_t tag = directColor ? 0 : CColor::kPaletteRgbTag;
@@ -166,7 +167,7 @@ void CDrawingWnd::SaveBuiltColors() {
   }
 }
 
-void CDrawingWnd::SetPaletteEntry(std::int32_t index, CColor color, bool animate) {
+void CPaletteWindow::SetPaletteEntry(std::int32_t index, CColor color, bool animate) {
   if (index < 0 || index >= ColorTableSize()) return;
   PaletteEntry& entry = colorTable[index];
   // Read before writing: a palette-index colour may name this very entry.
@@ -179,12 +180,12 @@ void CDrawingWnd::SetPaletteEntry(std::int32_t index, CColor color, bool animate
   if (animate) palette.AnimatePalette(index, 1, &entry);
 }
 
-void CDrawingWnd::RestorePalette() {
+void CPaletteWindow::RestorePalette() {
   const std::int32_t count = std::min<std::int64_t>(colorCount, static_cast<std::int64_t>(savedColors.size()));
   for (std::int32_t i = 0; i < count; ++i) SetPaletteEntry(i, savedColors[static_cast<std::size_t>(i)], true);
 }
 
-void CDrawingWnd::SetFixedColors(std::int32_t n) {
+void CPaletteWindow::SetFixedColors(std::int32_t n) {
   fixedColors = n;
   // Wrapping subtraction: callers pass 0 or 1, and nothing else may overflow.
   cyclingColors = static_cast<std::int32_t>(static_cast<std::uint32_t>(colorCount) - static_cast<std::uint32_t>(n));
