@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 namespace platform {
 namespace {

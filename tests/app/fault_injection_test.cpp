@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "host_fixture.h"
 
 namespace {
