@@ -16,7 +16,7 @@
 #include "engine/color.h"
 #include "engine/segment_drawer.h"
 #include "patterns/scribble.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/device/screen_convert.h"
 #include "platform/host/device/soft_device.h"
 #include "tests/test_world.h"

@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "app/saver_app.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "window/drawing_wnd.h"
 #include "window/saver_wnd.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/device/soft_device.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // System libraries on the host: fakes installed by tests, recorded as used
 // while a test records.
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/device/soft_device.h"
 
 namespace platform {
