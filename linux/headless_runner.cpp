@@ -10,7 +10,7 @@
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
 #include "platform/host/png_writer.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "window/drawing_wnd.h"
 
 namespace host = platform::host;

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/side_tasks.h"
 
 namespace platform {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "platform/host/x11/fps_overlay.h"
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/host/x11/x11_window_props.h"
