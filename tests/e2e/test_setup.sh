@@ -1,10 +1,12 @@
-# The setup program in a fresh prefix: a silent installation puts the saver
-# into the system folder and the help document into its own folder, notes
-# that folder for the Help buttons and registers an uninstaller; Help on the
-# installed saver's sheet then opens the installed document; /CURRENT makes it
-# the current screen saver; a silent uninstallation removes what was installed
-# and leaves every other value alone, the current-saver choice included when
-# it names another saver.
+# The setup program in a fresh prefix: a silent installation puts the
+# stripped saver into the system folder and the help document into its own
+# folder, notes that folder for the Help buttons (and, through Active Setup,
+# for every user who logs on later) and registers an uninstaller with the
+# saver's icon, its size and version; the saver loads on Windows XP SP3; Help
+# on the installed saver's sheet then opens the installed document; /CURRENT
+# makes it the current screen saver; a silent uninstallation removes what was
+# installed and leaves every other value alone, the current-saver choice
+# included when it names another saver.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/config_lib.sh"
 SETUP="$(dirname "$SCR")/Mirrowen2-Setup.exe"
@@ -17,6 +19,7 @@ INSTALLED_SCR="$DRIVE_C/windows/system32/Mirrowen2.scr"
 HELP_FOLDER="$DRIVE_C/Program Files/Mirrowen2"
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Mirrowen2'
 DESKTOP_KEY='Control Panel\Desktop'
+ACTIVE_SETUP_KEY='Software\Microsoft\Active Setup\Installed Components\{F5A75D13-9BD1-43BC-A844-693DEB7AAEBE}'
 
 # One value of a key as "TYPE data", or "missing".
 reg_value() {
@@ -65,7 +68,43 @@ wine reg add "HKCU\\$CONFIG_KEY" /v Speed /t REG_DWORD /d 30 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Tolvane\Other' /v Kept /t REG_SZ /d yes /f >/dev/null 2>&1
 
 install_silently
-cmp -s "$INSTALLED_SCR" "$SCR" || fail "the system folder holds no copy of Mirrowen2.scr"
+# The shipped saver is the build's without its symbols and debug sections; the
+# build keeps them.
+# (Each strip writes its own time stamp and checksum into the header.)
+without_stamp() {
+  python3 -c 'import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+data[pe + 8:pe + 12] = bytes(4)        # TimeDateStamp
+data[pe + 88:pe + 92] = bytes(4)       # CheckSum
+sys.stdout.buffer.write(data)' "$1" >"$2"
+}
+i686-w64-mingw32-strip --strip-all -o "$E2E_DIR/stripped.scr" "$SCR"
+without_stamp "$E2E_DIR/stripped.scr" "$E2E_DIR/expected.scr"
+without_stamp "$INSTALLED_SCR" "$E2E_DIR/installed.scr"
+cmp -s "$E2E_DIR/installed.scr" "$E2E_DIR/expected.scr" || fail "the system folder holds no stripped copy of Mirrowen2.scr"
+sections() { i686-w64-mingw32-objdump -h "$1" | awk '$2 ~ /^\./ { print $2 }'; }
+if sections "$INSTALLED_SCR" | grep -q '^\.debug'; then fail "the installed saver has debug sections"; fi
+sections "$SCR" | grep -q '^\.debug_info$' || fail "the build's saver lost its debug sections"
+pass "the installed saver is stripped: $(stat -c %s "$INSTALLED_SCR") bytes, the build's $(stat -c %s "$SCR")"
+
+# It loads on Windows XP SP3: its header asks for 5.1 and it imports nothing
+# that XP SP3 lacks.
+header=$(i686-w64-mingw32-objdump -p "$INSTALLED_SCR")
+for field in MajorOSystemVersion:5 MinorOSystemVersion:1 MajorSubsystemVersion:5 MinorSubsystemVersion:1; do
+  value=$(awk -v name="${field%%:*}" '$1 == name { print $2; exit }' <<<"$header")
+  [ "$value" = "${field##*:}" ] || fail "${field%%:*} is '$value', not ${field##*:}"
+done
+imports=$(awk '/^\tDLL Name:/ { dll = toupper($3); next }
+               /^$/ { dll = "" }
+               dll != "" && $2 ~ /^[0-9]+$/ && NF == 3 { print dll, $3 }' <<<"$header" | sort -u)
+[ "$(wc -l <<<"$imports")" -gt 50 ] || fail "read only $(wc -l <<<"$imports") imports"
+grep -q '^KERNEL32.DLL GetProcAddress$' <<<"$imports" || fail "the import list was not read: $imports"
+known=$(grep -v '^#' "$(dirname "$0")/xp_sp3_functions.txt" | sort -u)
+unknown=$(comm -23 <(printf '%s\n' "$imports") <(printf '%s\n' "$known"))
+[ -z "$unknown" ] || fail "the saver imports functions Windows XP SP3 lacks: $(tr '\n' ' ' <<<"$unknown")"
+pass "the installed saver says 5.1 and imports $(wc -l <<<"$imports") functions, all of Windows XP SP3"
+
 cmp -s "$HELP_FOLDER/mirrowen.htm" "$HELP_DOC" || fail "the help folder holds no copy of mirrowen.htm"
 [ -f "$HELP_FOLDER/uninstall.exe" ] || fail "no uninstaller"
 expect_value "HKCU\\$CONFIG_KEY" InstallFolder 'REG_SZ C:\Program Files\Mirrowen2\'
@@ -75,6 +114,25 @@ expect_value "HKLM\\$UNINSTALL_KEY" UninstallString 'REG_SZ "C:\Program Files\Mi
 expect_value "HKLM\\$UNINSTALL_KEY" QuietUninstallString 'REG_SZ "C:\Program Files\Mirrowen2\uninstall.exe" /S'
 expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE 'REG_SZ C:\windows\system32\other.scr'
 pass "a silent installation put the files and keys in place and left the current screen saver alone"
+
+# The uninstall entry: every installed file's size in KB rounded up, the
+# maker's address as the Information page shows it, the version, the icon.
+bytes=$(( $(stat -c %s "$INSTALLED_SCR") + $(stat -c %s "$HELP_FOLDER/mirrowen.htm") + $(stat -c %s "$HELP_FOLDER/uninstall.exe") ))
+expect_value "HKLM\\$UNINSTALL_KEY" EstimatedSize "REG_DWORD $(printf '0x%x' $(( (bytes + 1023) / 1024 )))"
+expect_value "HKLM\\$UNINSTALL_KEY" URLInfoAbout 'REG_SZ https://www.tolvane.example/'
+expect_value "HKLM\\$UNINSTALL_KEY" VersionMajor 'REG_DWORD 0x2'
+expect_value "HKLM\\$UNINSTALL_KEY" VersionMinor 'REG_DWORD 0x2'
+expect_value "HKLM\\$UNINSTALL_KEY" DisplayVersion 'REG_SZ 2.2.0.2'
+expect_value "HKLM\\$UNINSTALL_KEY" DisplayIcon 'REG_SZ C:\windows\system32\Mirrowen2.scr'
+pass "the uninstall entry counts $bytes bytes and names the address, the version 2.2 and the icon"
+
+# The icon Explorer shows for the saver (the file the entry names), the setup
+# program and the uninstaller: every size Windows asks for, in the saver's look.
+for file in "$INSTALLED_SCR" "$SETUP" "$HELP_FOLDER/uninstall.exe"; do
+  i686-w64-mingw32-windres -i "$file" -O res -o "$E2E_DIR/icon.res" 2>/dev/null || fail "no resources in $(basename "$file")"
+  found=$(python3 "$(dirname "$0")/icon_check.py" "$E2E_DIR/icon.res" 16 24 32 48 256) || fail "$(basename "$file"): the icon is wrong"
+  pass "$(basename "$file") shows the icon: $found"
+done
 
 # A browser that only notes what it was asked to open.
 cat >"$E2E_DIR/browser.sh" <<END
