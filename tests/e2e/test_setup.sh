@@ -115,6 +115,23 @@ expect_value "HKLM\\$UNINSTALL_KEY" QuietUninstallString 'REG_SZ "C:\Program Fil
 expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE 'REG_SZ C:\windows\system32\other.scr'
 pass "a silent installation put the files and keys in place and left the current screen saver alone"
 
+# The installed document's contents line leads to every section, and every
+# link inside it leads somewhere.
+python3 - "$HELP_FOLDER/mirrowen.htm" <<'END' || fail "the help document's links are wrong"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+ids = set(re.findall(r'id="([^"]+)"', text))
+contents = re.search(r"<p>Contents:(.*?)</p>", text, re.S).group(1)
+linked = re.findall(r'href="#([^"]+)"', contents)
+sections = re.findall(r'<h2 id="([^"]+)"', text)
+missing = [s for s in sections if s not in linked]
+untitled = re.findall(r"<h2>", text)
+broken = [t for t in re.findall(r'href="#([^"]+)"', text) if t not in ids]
+if missing or untitled or broken:
+    sys.exit(f"sections not in the contents: {missing}; sections without an id: {len(untitled)}; broken links: {broken}")
+END
+pass "the help document's contents name all its sections"
+
 # The uninstall entry: every installed file's size in KB rounded up, the
 # maker's address as the Information page shows it, the version, the icon.
 bytes=$(( $(stat -c %s "$INSTALLED_SCR") + $(stat -c %s "$HELP_FOLDER/mirrowen.htm") + $(stat -c %s "$HELP_FOLDER/uninstall.exe") ))
