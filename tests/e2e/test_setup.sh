@@ -6,15 +6,23 @@
 # on the installed saver's sheet then opens the installed document; /CURRENT
 # makes it the current screen saver; a silent uninstallation removes what was
 # installed and leaves every other value alone, the current-saver choice
-# included when it names another saver.
+# included when it names another saver. Run with its pages, its last page
+# offers to open the screen-saver settings (ticked), which hands the installed
+# saver to the display control panel; a silent installation never does.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/config_lib.sh"
 SETUP="$(dirname "$SCR")/Mirrowen2-Setup.exe"
+WINMSG="$(dirname "$SCR")/winmsg.exe"
+ACTIVE_SETUP="$(dirname "$SCR")/active_setup.exe"
+DESK_CPL="$(dirname "$SCR")/desk.cpl"
 HELP_DOC="$(dirname "$0")/../../docs/mirrowen.htm"
 [ -f "$SETUP" ] || fail "missing $SETUP: build the win32 preset with makensis installed"
 e2e_start
 
 DRIVE_C="$WINEPREFIX/drive_c"
+# Wine has no display control panel: a stand-in notes what it is asked to open.
+cp "$DESK_CPL" "$DRIVE_C/windows/system32/desk.cpl"
+DESK_CALLS="$DRIVE_C/windows/system32/desk_calls.txt"
 INSTALLED_SCR="$DRIVE_C/windows/system32/Mirrowen2.scr"
 HELP_FOLDER="$DRIVE_C/Program Files/Mirrowen2"
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Mirrowen2'
@@ -113,7 +121,27 @@ expect_value "HKLM\\$UNINSTALL_KEY" DisplayName 'REG_SZ Mirrowen2 screen saver'
 expect_value "HKLM\\$UNINSTALL_KEY" UninstallString 'REG_SZ "C:\Program Files\Mirrowen2\uninstall.exe"'
 expect_value "HKLM\\$UNINSTALL_KEY" QuietUninstallString 'REG_SZ "C:\Program Files\Mirrowen2\uninstall.exe" /S'
 expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE 'REG_SZ C:\windows\system32\other.scr'
-pass "a silent installation put the files and keys in place and left the current screen saver alone"
+[ ! -e "$DESK_CALLS" ] || fail "a silent installation opened the screen-saver settings: $(cat "$DESK_CALLS")"
+pass "a silent installation put the files and keys in place, left the current screen saver alone and opened nothing"
+
+# Every other user: Active Setup runs the component's command once at each
+# user's logon. It is the system's reg.exe by its full path, and it writes the
+# folder, and nothing else, into that user's hive.
+expect_value "HKLM\\$ACTIVE_SETUP_KEY" Version 'REG_SZ 2,2,0,2'
+expect_value "HKLM\\$ACTIVE_SETUP_KEY" IsInstalled 'REG_DWORD 0x1'
+expect_value "HKLM\\$ACTIVE_SETUP_KEY" StubPath \
+  'REG_SZ "C:\windows\system32\reg.exe" add "HKCU\Software\Tolvane\Mirrowen2\Config" /v InstallFolder /t REG_SZ /d "C:\Program Files\Mirrowen2\\" /f'
+wine reg query "HKLM\\$ACTIVE_SETUP_KEY" /ve 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *Mirrowen2 screen saver$' \
+  || fail "the Active Setup component has no name"
+# A user who has never logged on since: no folder yet, another current saver.
+wine reg delete "HKCU\\$CONFIG_KEY" /v InstallFolder /f >/dev/null 2>&1
+logon=$(wine "$ACTIVE_SETUP" "{F5A75D13-9BD1-43BC-A844-693DEB7AAEBE}" 2>&1 | tr -d '\r')
+grep -qx "ran 0" <<<"$logon" || fail "the logon command failed: $logon"
+expect_value "HKCU\\$CONFIG_KEY" InstallFolder 'REG_SZ C:\Program Files\Mirrowen2\'
+expect_value "HKCU\\$CONFIG_KEY" Speed 'REG_DWORD 0x1e'
+expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE 'REG_SZ C:\windows\system32\other.scr'
+[ "$(wine "$ACTIVE_SETUP" "{F5A75D13-9BD1-43BC-A844-693DEB7AAEBE}" | tr -d '\r')" = skipped ] || fail "the logon command ran twice"
+pass "each user's logon writes the help folder into that user's settings and leaves their current saver alone"
 
 # The installed document's contents line leads to every section, and every
 # link inside it leads somewhere.
@@ -188,6 +216,10 @@ uninstall_silently
 [ ! -e "$HELP_FOLDER" ] || fail "the help folder is still there"
 [ "$(reg_query 'Software\Tolvane\Mirrowen2')" = missing ] || fail "the settings key is still there"
 [ "$(reg_query "$UNINSTALL_KEY")" = missing ] || fail "the uninstaller's entry is still there"
+[ "$(reg_query "${ACTIVE_SETUP_KEY}")" = missing ] || fail "the user's Active Setup note is still there"
+wine reg query "HKLM\\$ACTIVE_SETUP_KEY" >/dev/null 2>&1 && fail "the Active Setup component is still there"
+[ "$(wine "$ACTIVE_SETUP" "{F5A75D13-9BD1-43BC-A844-693DEB7AAEBE}" | tr -d '\r')" = skipped ] || fail "a logon after uninstalling ran the command"
+[ "$(reg_query 'Software\Tolvane\Mirrowen2')" = missing ] || fail "a logon after uninstalling wrote the settings"
 expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE missing
 expect_value "HKCU\\$DESKTOP_KEY" ScreenSaveTimeOut 'REG_SZ 600'
 expect_value 'HKCU\Software\Tolvane\Other' Kept 'REG_SZ yes'
@@ -200,3 +232,23 @@ uninstall_silently
 [ ! -e "$INSTALLED_SCR" ] || fail "the saver is still in the system folder"
 expect_value "HKCU\\$DESKTOP_KEY" SCRNSAVE.EXE 'REG_SZ C:\windows\system32\other.scr'
 pass "uninstalling leaves a current screen saver that is not this one"
+
+# With its pages: the last one offers to open the screen-saver settings,
+# ticked, and Finish hands the installed saver to the display control panel
+# as Windows' own Install command does.
+rm -f "$DESK_CALLS"
+# (The window's title ends in a space: the pages add none of their own.)
+( timeout 120 wine "$SETUP" >"$E2E_DIR/setup-pages.log" 2>&1 || true ) &
+PROGRAM_PIDS+=("$!")
+wine "$WINMSG" --press "Mirrowen2 Setup " 1 "&Next >" || fail "no components page"
+wine "$WINMSG" --press "Mirrowen2 Setup " 1 "&Install" || fail "no folder page"
+ticked=$(wine "$WINMSG" --checked "Mirrowen2 Setup " "Open the screen-saver settings" | tr -d '\r') \
+  || fail "the last page does not offer to open the screen-saver settings"
+[ "$ticked" = 1 ] || fail "\"Open the screen-saver settings\" is not ticked"
+wine "$WINMSG" --press "Mirrowen2 Setup " 1 "&Finish" || fail "no Finish button"
+for _ in $(seq 100); do [ -s "$DESK_CALLS" ] && break; sleep 0.2; done
+opened=$(tr -d '\r' <"$DESK_CALLS" 2>/dev/null || true)
+[ "$opened" = 'InstallScreenSaverW C:\windows\system32\Mirrowen2.scr' ] || fail "Finish opened '$opened'"
+without_stamp "$INSTALLED_SCR" "$E2E_DIR/installed.scr"
+cmp -s "$E2E_DIR/installed.scr" "$E2E_DIR/expected.scr" || fail "the installation with pages put no saver in place"
+pass "the last page's ticked \"Open the screen-saver settings\" opened them with the installed saver"
