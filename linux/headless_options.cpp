@@ -98,11 +98,16 @@ bool ReadOwnOption(HeadlessOptions& options, const std::string& name, const std:
       return false;
     }
     std::string setting = value.substr(equals + 1);
-    if (row->kind != SettingKind::Text && !ReadInt(setting, kInt32Min, 0xFFFFFFFFLL, number)) {
+    if (row->kind == SettingKind::Text) {
+      options.settings.push_back({row, 0, setting});
+      return true;
+    }
+    if (!ReadInt(setting, kInt32Min, 0xFFFFFFFFLL, number)) {
       error = typed + " " + key + " takes a 32-bit number";
       return false;
     }
-    options.settings.emplace_back(key, setting);
+    // As the file would hold it: a 32-bit value, read back as signed.
+    options.settings.push_back({row, static_cast<std::int32_t>(static_cast<std::uint32_t>(number)), {}});
   } else {
     error = "bad value for " + typed + ": " + value;
     return false;
@@ -135,14 +140,8 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::strin
       arguments, Specs(),
       [&](std::size_t spec, const std::string& typed, const std::string& value, std::string& why) {
         if (spec < kOwnCount) return ReadOwnOption(options, kHeadlessOptions[spec], typed, value, why);
-        std::vector<SettingOverride> overrides;
-        if (!ReadSettingOption(SettingOptions()[spec - kOwnCount], typed, value, overrides, why)) return false;
         // The same road as --set, with the value held as the page holds it.
-        for (const SettingOverride& o : overrides) {
-          options.settings.emplace_back(o.row->key,
-                                        o.row->kind == SettingKind::Text ? o.text : std::to_string(o.number));
-        }
-        return true;
+        return ReadSettingOption(SettingOptions()[spec - kOwnCount], typed, value, options.settings, why);
       },
       error);
   if (!read) return std::nullopt;

@@ -16,8 +16,10 @@ std::string UsageText() {
          "  --render FILE.png       draw without a display and write the picture\n"
          "  --describe K            print one JSON line for each of the first K patterns\n"
          "\n"
-         "Settings for this run, over those of $XDG_CONFIG_HOME/Tolvane/Mirrowen2.ini (a value outside\n"
-         "the range is held at its nearer end, as the configuration pages hold it):\n" +
+         "Settings for this run; a value outside the range is held at its nearer end. What the options\n"
+         "leave out comes from $XDG_CONFIG_HOME/Tolvane/Mirrowen2.ini in a window, with -s, --render and\n"
+         "--describe; as XScreenSaver runs the hack (XSCREENSAVER_WINDOW, --window-id, --root) it is the\n"
+         "default, as the settings dialog shows it, and the file is not read:\n" +
          SettingOptionsUsage() +
          "\n"
          "On a display:\n"

@@ -7,6 +7,7 @@
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
 #include "linux/monitor_runs.h"
+#include "linux/run_settings.h"
 #include "platform/host/x11/x11_screen.h"
 #include "window/saver_wnd.h"
 
@@ -115,8 +116,9 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   host::X11Screen::InstallSignalHandlers();
   screen.ShowFps(options.showFps);
 
-  app.ReadSettings();
-  ApplySettingOverrides(*app.settings, options.settings);
+  // The daemon's runs draw what its dialog shows; the desktop's, the file.
+  const bool daemonRun = options.mode == Mode::ExistingWindow || options.mode == Mode::Root;
+  ReadRunSettings(app, daemonRun ? SettingsSource::Defaults : SettingsSource::File, options.settings);
   // A window of its own is a preview; full screen and inside XScreenSaver it is
   // the saver, colours cycling.
   DrawingPlace place{.style = platform::style::Popup | platform::style::Visible,
@@ -138,6 +140,7 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   const int code = app.Run();
   host::SetEventSource({});
   others.Stop();
+  EndRunSettings();
   return code;
 }
 }  // namespace

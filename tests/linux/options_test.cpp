@@ -259,13 +259,22 @@ std::optional<HeadlessOptions> ParseHeadless(const Args& args, std::string* erro
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
+// The overrides as key and value, the way a settings file would spell them.
+Settings Spelled(const std::vector<SettingOverride>& overrides) {
+  Settings out;
+  for (const SettingOverride& o : overrides) {
+    out.emplace_back(o.row->key, o.row->kind == SettingKind::Text ? o.text : std::to_string(o.number));
+  }
+  return out;
+}
+
 TEST(HeadlessOptionsTest, TakesTheSettingOptionsBesideSet) {
   auto options = ParseHeadless({"--describe", "3", "--speed", "500", "--set", "Speed=7", "--no-use-animation",
                                 "--max-colors", "-4", "--set", "MaxColors=-99", "--install-folder", "x/"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->describe, 3);
   // In the order given: --set keeps its value unchanged, the options are held to the range.
-  EXPECT_EQ(options->settings, (Settings{{"Speed", "100"},
+  EXPECT_EQ(Spelled(options->settings), (Settings{{"Speed", "100"},
                                          {"Speed", "7"},
                                          {"UseAnimation", "0"},
                                          {"MaxColors", "-4"},
@@ -314,7 +323,7 @@ TEST(HeadlessOptionsTest, TakesItsOptionsWithOneDashOrTwoAndWithEqualsValue) {
   EXPECT_EQ(options->depth, 8);
   EXPECT_FALSE(options->saverMode);
   EXPECT_EQ(options->milliseconds, 0);
-  EXPECT_EQ(options->settings, (Settings{{"Speed", "3"}, {"Speed", "100"}}));
+  EXPECT_EQ(Spelled(options->settings), (Settings{{"Speed", "3"}, {"Speed", "100"}}));
   std::string error;
   EXPECT_FALSE(ParseHeadless({"-describe=two"}, &error));
   EXPECT_EQ(error, "bad value for -describe: two");
