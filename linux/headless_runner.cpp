@@ -67,7 +67,7 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   ReadRunSettings(app, SettingsSource::File, options.settings);
   host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
                    options.height);
-  if (options.seed) app.random.Seed(*options.seed);
+  app.random.Seed(options.seed ? *options.seed : host::ProcessSeed());
 
   // Simulated time: waits end at once, each clock read costs a microsecond. A
   // Speed of 0 or less never waits between frames, which would then come a

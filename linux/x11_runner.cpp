@@ -105,11 +105,9 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
     std::fprintf(stderr, "mirrowen2: there is no window to draw in\n");
     return 1;
   }
-  // Each monitor's drawing its own pattern: a seed of its own.
-  if (assigned.index > 0) {
-    app.random.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::CalendarSeconds()) +
-                                              7919u * static_cast<std::uint32_t>(assigned.index)));
-  }
+  // A seed of its own: each monitor's drawing, and each hack the daemon starts
+  // in the same second, draws its own pattern.
+  app.random.Seed(host::ProcessSeed());
   // On an 8-bit colormap display the X server animates the palette itself.
   host::SetDisplay(screen.PaletteDisplay() ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32,
                    placement.displayWidth, placement.displayHeight);

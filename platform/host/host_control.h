@@ -36,6 +36,11 @@ void AdvanceFakeClock(std::int32_t milliseconds);
 std::int32_t FakeClockNow();
 void UseRealClock();
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
+// A seed for the application's generator when none is given: the calendar
+// seconds mixed with the process id and the monotonic clock's nanoseconds, so
+// that processes started in the same second (one hack on each monitor) differ.
+// Under a fake calendar, the calendar alone, as the generator seeds itself.
+std::int32_t ProcessSeed();
 // Replaces the high-resolution counter: nothing means the machine has none.
 struct FakeCounter {
   std::int64_t frequency = 0;
