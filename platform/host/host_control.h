@@ -95,8 +95,8 @@ class MemoryProfileStore : public ProfileStore {
 // headings and "Key=Value" lines, names without regard to case, spaces around
 // "=" and at the ends of lines ignored, the first section and key of a name
 // the one that counts; "Key=123" is a number, "Key=\"text\"" a text. Reading
-// never changes the file. Opening a section creates the file, holding just
-// its heading, where there is none; a write changes or adds its one line and
+// never changes the file, and never makes one where there is none; a write
+// makes it where it is missing, and otherwise changes or adds its one line and
 // keeps every other byte, through a symbolic link into its target. A file
 // that cannot be read, is not a regular file or is larger than kMaxBytes reads
 // as empty, is named in one warning on standard error and is never written.
