@@ -16,6 +16,12 @@ namespace host = platform::host;
 namespace {
 using Mode = X11Options::Mode;
 
+// The screen whose frame-rate figure counts the frames drawn.
+host::X11Screen* countingScreen = nullptr;
+void CountFrame() {
+  if (countingScreen != nullptr) countingScreen->CountFrame();
+}
+
 // Where this process draws: the screen's X window or a part of it, and the
 // drawings it started on the other monitors.
 struct Placement {
@@ -113,6 +119,10 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
                    placement.displayWidth, placement.displayHeight);
   host::X11Screen::InstallSignalHandlers();
   screen.ShowFps(options.showFps);
+  if (options.showFps) {
+    countingScreen = &screen;
+    CDrawingWnd::frameDrawn = CountFrame;
+  }
 
   // The daemon's runs draw what its dialog shows; the desktop's, the file.
   const bool daemonRun = options.mode == Mode::ExistingWindow || options.mode == Mode::Root;
@@ -137,6 +147,8 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   host::SetEventSource({[&screen] { screen.Poll(); }, [&screen](int ms) { screen.Wait(ms); }});
   const int code = app.Run();
   host::SetEventSource({});
+  CDrawingWnd::frameDrawn = nullptr;
+  countingScreen = nullptr;
   others.Stop();
   EndRunSettings();
   return code;
