@@ -83,8 +83,9 @@ std::string SettingOptionsUsage() {
                       row.help, ("--no-" + std::string(row.option)).c_str(), row.key);
         break;
       case SettingKind::Text:
-        std::snprintf(line, sizeof line, "  %-23s %s: %s\n", (name + " DIR").c_str(), row.key, row.help);
-        break;
+        // The help document's folder serves the Windows program's Help
+        // buttons only: the option is still taken, but not offered here.
+        continue;
     }
     text += line;
   }

@@ -11,6 +11,13 @@ for option in -s --root --window-id --render --describe --speed --min-time --max
               --max-colors --use-shapes --use-curves --animation --use-animation --no-use-animation --fps --version; do
   grep -qe "$option\b" "$X11_DIR/help.txt" || fail "--help does not list $option"
 done
+# Linux has no configuration pages and no Help button: neither is spoken of,
+# and the help document's folder is not offered (though still taken).
+! grep -qi 'configuration pages\|--install-folder' "$X11_DIR/help.txt" || fail "--help speaks of the pages or --install-folder"
+"$PROGRAM" --describe 1 --install-folder /opt/x/ >/dev/null || fail "--install-folder is no longer taken"
+# Which source a setting comes from: the file on the desktop, the defaults under the daemon.
+tr '\n' ' ' <"$X11_DIR/help.txt" | grep -q 'Mirrowen2.ini in a window, with -s.*(XSCREENSAVER_WINDOW, --window-id, --root) it is the default' ||
+  fail "--help does not say where the settings come from"
 [ "$("$PROGRAM" --version)" = "mirrowen2 2.2.0.2" ] || fail "--version printed '$("$PROGRAM" --version)'"
 pass "--help lists the modes and options; --version says mirrowen2 2.2.0.2"
 
