@@ -34,7 +34,9 @@ pace() {
 # At 50 ms between frames nearly every picture differs; a loaded machine may
 # be slow for a while, so a few tries.
 fast() { read -r changes took < <(pace "$1") || return 1; awk -v n="$changes" -v s="$took" 'BEGIN { exit !(n >= 8 && n / s > 4) }'; }
-# At 500 ms between frames no more pictures differ than half-seconds passed, and one.
+# At 500 ms between frames no more pictures differ than half-seconds passed,
+# and one; a run at 50 ms never shows so few. A wipe between drawings changes
+# the picture on its own, so this may take a few tries.
 slow() { read -r changes took < <(pace "$1") || return 1; awk -v n="$changes" -v s="$took" 'BEGIN { exit !(n <= s / 0.5 + 1) }'; }
 
 started() { [ -s "$TRACE_DIR/trace.txt" ] && [ "$(non_black_in p 640x480+0+0)" -gt 500 ]; }
@@ -50,35 +52,52 @@ end_run() {
 
 open_host_window
 printf -v hex '0x%x' "$HOST_ID"
-for way in "XSCREENSAVER_WINDOW=$hex --root" "--window-id $hex" "--root"; do
-  region=640x480+0+0
-  [ "$way" = --root ] || region=300x200+0+0
-  if [[ "$way" == XSCREENSAVER_WINDOW=* ]]; then
+# A run as the daemon starts it: XSCREENSAVER_WINDOW with --root, or the options.
+begin_as() {
+  if [[ "$1" == XSCREENSAVER_WINDOW=* ]]; then
     export XSCREENSAVER_WINDOW=$hex
     begin --root
     unset XSCREENSAVER_WINDOW
   else
     # shellcheck disable=SC2086
-    begin $way
+    begin $1
   fi
-  wait_until 3 fast "$region" || fail "$way: frames at the file's pace ($changes of 11 pictures changed in $took s)"
+}
+for way in "XSCREENSAVER_WINDOW=$hex --root" "--window-id $hex" "--root"; do
+  region=640x480+0+0
+  [ "$way" = --root ] || region=300x200+0+0
+  # The pace once the first drawing's wipe is over, when only frames change the picture.
+  printf '[Config]\nSpeed=100\n' >"$INI"
+  begin_as "$way"
   sleep 2
+  wait_until 3 fast "$region" || fail "$way: frames at the file's pace ($changes of 11 pictures changed in $took s)"
+  end_run --root
+  printf '[Config]\nMinTime=1\nMaxTime=1\n' >"$INI"
+  begin_as "$way"
+  sleep 3
   [ "$(drawings)" = 1 ] || fail "$way: $(drawings) drawings in about 3 s, as the file's one-second drawings"
   end_run --root
-  pass "$way draws the defaults over a file of Speed 100 ($changes of 11 pictures changed in $took s, one drawing in 3 s)"
+  pass "$way draws the defaults over the file's Speed 100 and one-second drawings ($changes of 11 pictures changed in $took s, one drawing in 3 s)"
 done
 
 # The dialog's own options still win over the defaults.
+printf '[Config]\nSpeed=100\nMinTime=1\nMaxTime=1\n' >"$INI"
 begin --window-id "$hex" --speed 100
-slow 300x200+0+0 || fail "--window-id with --speed 100: $changes of 11 pictures changed in $took s"
+wait_until 10 slow 300x200+0+0 || fail "--window-id with --speed 100: $changes of 11 pictures changed in $took s"
 end_run --window-id
 pass "--window-id --speed 100: the option is drawn ($changes of 11 pictures changed in $took s)"
 kill "$HOST_PID"
 
+# The desktop runs: the file's pace (in drawings of the default minute, so
+# that wipes between them come seldom), then the file's one-second drawings.
 for way in -s --window; do
+  printf '[Config]\nSpeed=100\n' >"$INI"
   begin "$way"
-  slow 640x480+0+0 || fail "$way: $changes of 11 pictures changed in $took s, not the file's 500 ms a frame"
+  wait_until 10 slow 640x480+0+0 || fail "$way: $changes of 11 pictures changed in $took s, not the file's 500 ms a frame"
+  end_run "$way"
+  printf '[Config]\nMinTime=1\nMaxTime=1\n' >"$INI"
+  begin "$way"
   wait_until 15 eval '[ "$(drawings)" -ge 2 ]' || fail "$way: $(drawings) drawings, not the file's one-second ones"
   end_run "$way"
-  pass "$way reads the file: $changes of 11 pictures changed in $took s, $(drawings) drawings"
+  pass "$way reads the file: $changes of 11 pictures changed in $took s at its Speed, $(drawings) drawings of its one second"
 done

@@ -10,7 +10,7 @@ start_display 800x600x24
 FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
 CORNER=300x120+0+480
 read_figure() { python3 "$(dirname "$0")/read_fps.py" "$FONT" "$CORNER" 2>/dev/null; }
-xlsfonts -fn "$FONT" >/dev/null 2>&1 || fail "the X server has no font $FONT (xfonts-base)"
+xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the X server has no font $FONT (xfonts-base)"
 
 # Pixels neither black nor white in a region.
 others_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill red -opaque white -fill red -opaque black \
@@ -58,3 +58,19 @@ wait_until 10 eval 'shot c; [ "$(non_black_in c 800x600+0+0)" -gt 1000 ]' || fai
 sleep 1.5
 ! read_figure >/dev/null || fail "without --fps the corner shows '$(read_figure)'"
 pass "without --fps the corner shows no figure"
+kill "$(program_pid)"
+[ "$(wait_run 3)" != timeout ] || fail "--root did not end"
+
+# A server without the bold font (only its built-in "fixed"): the figure comes
+# in "fixed", and the program neither ends nor crashes.
+stop_display
+start_display 640x480x24 -fp built-ins
+! xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the built-ins-only server has $FONT"
+FONT=fixed
+CORNER=300x120+0+360
+start_run --root --fps --speed 20
+wait_until 15 figure_between 5 10.0 || fail "no figure in \"fixed\" without the bold font: '$(read_figure)'"
+[ ! -s "$RUN_CODE" ] || fail "--root --fps without the bold font ended with $(cat "$RUN_CODE")"
+pass "without the bold font the figure shows in \"fixed\" (FPS $FPS, Load $LOAD%)"
+kill "$(program_pid)"
+[ "$(wait_run 3)" != timeout ] || fail "--root --fps did not end"
