@@ -5,8 +5,8 @@
 std::string UsageText() {
   return "Usage: mirrowen2 [MODE] [OPTION...]\n"
          "Kaleidoscopic line art on an X display, as an XScreenSaver hack, or into a picture.\n"
-         "Every option is taken with one dash or two, its value also as --option=VALUE, and a name\n"
-         "may be cut short while it names one option only.\n"
+         "Every option is taken with one dash or two and its value also after \"=\" (-speed=20), and a\n"
+         "name may be cut short while it names one option only.\n"
          "\n"
          "Modes:\n"
          "  (none), --window        the saver in a window of its own; close the window to end it\n"
