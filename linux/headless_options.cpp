@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "linux/option_reader.h"
+#include "linux/x11_options.h"
 #include "settings/settings_table.h"
 
 namespace {
@@ -117,21 +118,32 @@ bool ReadOwnOption(HeadlessOptions& options, const std::string& name, const std:
 }  // namespace
 
 bool WantsHeadless(const std::vector<std::string>& arguments) {
-  // Read as the renderer reads them, so that any way of writing --render or
-  // --describe counts; what else the arguments hold is the runner's to judge.
-  bool wanted = false;
-  std::string ignored;
-  ReadOptions(
-      arguments, Specs(),
-      [&](std::size_t spec, const std::string&, const std::string&, std::string&) {
-        if (spec < kOwnCount) {
-          const std::string name = kHeadlessOptions[spec];
-          wanted = wanted || name == "render" || name == "describe";
-        }
-        return true;
-      },
-      ignored);
-  return wanted;
+  // Any way of writing --render or --describe, wherever it stands: whether the
+  // rest is right is for the renderer to judge. A beginning of a name that the
+  // display's options share names neither.
+  std::vector<OptionSpec> specs = Specs();
+  for (const OptionSpec& spec : X11OptionSpecs()) specs.push_back(spec);
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument.size() < 2 || argument[0] != '-') continue;
+    const std::size_t start = argument[1] == '-' ? 2 : 1;
+    const std::string name = argument.substr(start, argument.find('=') - start);
+    const OptionSpec* meant = nullptr;
+    int begun = 0;
+    for (const OptionSpec& spec : specs) {
+      if (spec.name == name) {
+        meant = &spec;
+        begun = 1;
+        break;
+      }
+      if (!name.empty() && spec.name.compare(0, name.size(), name) == 0) {
+        meant = &spec;
+        ++begun;
+      }
+    }
+    if (begun == 1 && (meant->name == "render" || meant->name == "describe")) return true;
+  }
+  return false;
 }
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(const std::vector<std::string>& arguments, std::string& error) {

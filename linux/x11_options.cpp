@@ -91,13 +91,14 @@ constexpr X11Option kX11Options[] = {
 };
 constexpr std::size_t kOwnCount = sizeof kX11Options / sizeof kX11Options[0];
 
-std::vector<OptionSpec> Specs() {
+}  // namespace
+
+std::vector<OptionSpec> X11OptionSpecs() {
   std::vector<OptionSpec> specs;
   for (const X11Option& o : kX11Options) specs.push_back({o.name, o.takesValue});
   for (const SettingOption& o : SettingOptions()) specs.push_back(o.spec);
   return specs;
 }
-}  // namespace
 
 std::optional<X11Options> ParseX11Options(const std::vector<std::string>& arguments,
                                           const std::optional<std::string>& hackWindow, std::string& error) {
@@ -107,7 +108,7 @@ std::optional<X11Options> ParseX11Options(const std::vector<std::string>& argume
   if (inHackWindow) options.mode = Mode::ExistingWindow;
   Reading reading{options};
   const bool read = ReadOptions(
-      arguments, Specs(),
+      arguments, X11OptionSpecs(),
       [&](std::size_t spec, const std::string& typed, const std::string& value, std::string& why) {
         if (spec < kOwnCount) return kX11Options[spec].read(reading, typed, value, why);
         return ReadSettingOption(SettingOptions()[spec - kOwnCount], typed, value, options.settings, why);

@@ -313,6 +313,11 @@ TEST(HeadlessOptionsTest, TakesItsOptionsWithOneDashOrTwoAndWithEqualsValue) {
   EXPECT_TRUE(WantsHeadless({"--render=a.png"}));
   EXPECT_TRUE(WantsHeadless({"-rend", "a.png"}));
   EXPECT_FALSE(WantsHeadless({"--root", "--set=Speed=3"}));
+  // Wherever it stands, also after a mistake the renderer will name.
+  EXPECT_TRUE(WantsHeadless({"--fps", "--describe", "1"}));
+  // "-r" begins both --render and --root: it names neither here.
+  EXPECT_FALSE(WantsHeadless({"-r"}));
+  EXPECT_FALSE(WantsHeadless({"--", "--render", "a.png"}));
   auto options = ParseHeadless({"-describe=2", "-seed=-7", "--size=320x200", "-depth", "8", "--mode=preview",
                                 "-set=Speed=3", "-speed=500", "-ms=0"});
   ASSERT_TRUE(options);
