@@ -37,6 +37,8 @@ class CDrawingWnd : public CWnd, public CPaletteWindow {
   bool ReplacePattern();
   // Told of every pattern right after it is made (the headless renderer's --describe).
   static void (*patternCreated)(CDrawingWnd& window, CPattern& pattern);
+  // Told of every frame drawn (the Linux runner's frame-rate figure).
+  static void (*frameDrawn)();
 
   // Starts the drawing afresh at the next paint: a new pattern on a cleared
   // screen, as after the window was made (its size changed, say).
@@ -60,6 +62,9 @@ class CDrawingWnd : public CWnd, public CPaletteWindow {
   bool FrameMessageWaiting(platform::WindowHandle handle) override;
   // The wait between two frames, ended early by a message.
   void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) override;
+  void FrameDrawn() override {
+    if (frameDrawn != nullptr) frameDrawn();
+  }
 
   bool autoDelete;
   bool restartPending;

@@ -27,6 +27,11 @@ void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microseconds
 void AdvanceFakeClock(std::int32_t milliseconds);
 // The fake clock's time without counting as a read.
 std::int32_t FakeClockNow();
+// A seed for the application's generator when none is given: the calendar
+// seconds mixed with the process id and the monotonic clock's nanoseconds, so
+// that processes started in the same second (one hack on each monitor) differ.
+// Under a fake calendar, the calendar alone, as the generator seeds itself.
+std::int32_t ProcessSeed();
 
 // ---- Profile ----
 // Key names compare without regard to case, as the registry's do.
@@ -73,8 +78,8 @@ class MemoryProfileStore : public ProfileStore {
 // headings and "Key=Value" lines, names without regard to case, spaces around
 // "=" and at the ends of lines ignored, the first section and key of a name
 // the one that counts; "Key=123" is a number, "Key=\"text\"" a text. Reading
-// never changes the file. Opening a section creates the file, holding just
-// its heading, where there is none; a write changes or adds its one line and
+// never changes the file, and never makes one where there is none; a write
+// makes it where it is missing, and otherwise changes or adds its one line and
 // keeps every other byte, through a symbolic link into its target. A file
 // that cannot be read, is not a regular file or is larger than kMaxBytes reads
 // as empty, is named in one warning on standard error and is never written.
