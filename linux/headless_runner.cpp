@@ -55,9 +55,14 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
   CDescription params;
   pattern.Describe(params);
   line.AddRaw("params", params.Text());
-  std::cout << line.Text() << '\n';
-  // Its drawing time is of no interest here: let the next paint replace it.
-  host::AdvanceFakeClock(static_cast<std::int32_t>(std::min<std::uint32_t>(pattern.duration, 1u << 30)) + 1);
+  // Line by line, so a reader through a pipe sees each pattern as it comes.
+  std::cout << line.Text() << std::endl;
+  // Its drawing time is of no interest here. The clock moves past its end, as
+  // the drawing would have moved it, and the pattern ends at its first look
+  // at the clock: a drawing time near the whole 32-bit clock would leave only
+  // a moment after its end, which a wipe could carry the clock past.
+  host::AdvanceFakeClock(std::int64_t{pattern.duration} + 1);
+  pattern.duration = 0;
   if (describeState.made == describeState.wanted) platform::PostMessage(window.m_hWnd, kEndStep);
 }
 
@@ -114,7 +119,8 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   if (options.describe == 0) host::PostAtTime(options.milliseconds, window, kEndStep);
   for (;;) {
     if (options.describe > 0 ? describeState.made >= describeState.wanted
-                             : host::FakeClockNow() >= options.milliseconds) {
+                             : static_cast<std::uint32_t>(host::FakeClockNow()) >=
+                                   static_cast<std::uint32_t>(options.milliseconds)) {
       break;
     }
     if (host::PumpMessages(1) == 0) break;

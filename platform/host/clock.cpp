@@ -66,8 +66,8 @@ void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microseconds
   fakeClock = {true, std::int64_t{startMilliseconds} * 1000, microsecondsPerRead};
 }
 bool IsClockFake() { return fakeClock.active; }
-void AdvanceFakeClock(std::int32_t milliseconds) {
-  if (milliseconds > 0) fakeClock.nowMicroseconds += std::int64_t{milliseconds} * 1000;
+void AdvanceFakeClock(std::int64_t milliseconds) {
+  if (milliseconds > 0) fakeClock.nowMicroseconds += milliseconds * 1000;
 }
 std::int32_t FakeClockNow() {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(fakeClock.nowMicroseconds / 1000));

@@ -30,8 +30,8 @@ void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead);
 // microseconds, and waits move the clock on to their end at once.
 void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead);
 bool IsClockFake();
-// Moves a fake clock on.
-void AdvanceFakeClock(std::int32_t milliseconds);
+// Moves a fake clock on (by more than half the 32-bit clock if need be).
+void AdvanceFakeClock(std::int64_t milliseconds);
 // The fake clock's time without counting as a read.
 std::int32_t FakeClockNow();
 void UseRealClock();
