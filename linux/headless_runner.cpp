@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
@@ -82,9 +83,8 @@ void UseRunSettings(host::MemoryProfileStore& store, const HeadlessOptions& opti
   }
   host::UseProfileStore(&store);
 }
-}  // namespace
 
-int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
+int Draw(CSaverApp& app, const HeadlessOptions& options) {
   static host::MemoryProfileStore store;
   UseRunSettings(store, options);
   host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
@@ -143,4 +143,17 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   app.drawingWindow->DestroyWindow();
   host::UseProfileStore(nullptr);
   return code;
+}
+}  // namespace
+
+int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
+  try {
+    return Draw(app, options);
+  } catch (const std::bad_alloc&) {
+    // The picture, its device or the copy to be written: nothing is drawn.
+    std::fflush(stdout);
+    std::fprintf(stderr, "mirrowen2: out of memory for a %dx%d picture\n", options.width, options.height);
+    host::UseProfileStore(nullptr);
+    return 1;
+  }
 }

@@ -31,3 +31,34 @@ printf '[Config]\nMinTime=4294967295\nMaxTime=4294967295\n' >"$INI"
 describe_ends "MinTime=4294967295 in the settings file"
 rm -f "$INI"
 pass "--describe ends after its patterns whatever the drawing time and the pause between frames"
+
+# Out of memory: a picture, a device or an X image that cannot be had is named
+# in one line and the run ends with 1, no abort and no core.
+out_of_memory() {  # what, memory limit in KiB, arguments...
+  local what=$1 limit=$2 code=0
+  shift 2
+  ( ulimit -c 0; ulimit -v "$limit"; exec timeout 60 "$PROGRAM" "$@" ) >"$X11_DIR/oom.out" 2>"$X11_DIR/oom.err" ||
+    code=$?
+  [ "$code" = 1 ] || fail "$what in $limit KiB ended with $code: $(head -c 300 "$X11_DIR/oom.err")"
+  [ "$(wc -l <"$X11_DIR/oom.err")" = 1 ] && grep -q '^mirrowen2: out of memory' "$X11_DIR/oom.err" ||
+    fail "$what in $limit KiB said: $(head -c 300 "$X11_DIR/oom.err")"
+}
+cd "$X11_DIR"
+for depth in 8 32; do
+  out_of_memory "--render of 16384x16384 at $depth bits" 500000 --render big.png --size 16384x16384 --ms 100 \
+    --depth "$depth"
+  [ ! -e big.png ] || fail "a picture that could not be drawn was written"
+done
+out_of_memory "--describe at 16384x16384" 500000 --describe 2 --size 16384x16384
+[ ! -s "$X11_DIR/oom.out" ] || fail "--describe without its picture described: $(head -c 200 "$X11_DIR/oom.out")"
+# The same limit holds a full screen of 640x480, not one of 4096x4096.
+start_display 640x480x24
+code=0
+( ulimit -c 0; ulimit -v 60000; exec timeout 3 "$PROGRAM" -s ) >"$X11_DIR/small.log" 2>&1 || code=$?
+[ "$code" = 124 ] || fail "-s did not run at 640x480 in 60000 KiB: $code $(cat "$X11_DIR/small.log")"
+stop_display
+start_display 4096x4096x24
+out_of_memory "-s on a 4096x4096 screen" 60000 -s
+stop_display
+cd - >/dev/null
+pass "out of memory is named in one line and ends the run with 1"
