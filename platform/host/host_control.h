@@ -109,6 +109,7 @@ class FileProfileStore : public ProfileStore {
   enum class FileState { Missing, Read, Unusable };
   FileState Load();
   void Warn(const std::string& why);
+  void WarnIfNotSettings(const ProfileSection& where);
   std::string path;
   std::string text;  // the file as last read
   Values values;     // of the section last asked for
