@@ -32,6 +32,21 @@ describe_ends "MinTime=4294967295 in the settings file"
 rm -f "$INI"
 pass "--describe ends after its patterns whatever the drawing time and the pause between frames"
 
+# A picture's place that is not a regular file is refused at once and left as
+# it is: a FIFO without a reader (which an open for writing would wait on), a
+# link to a device.
+mkfifo "$X11_DIR/fifo.png"
+ln -s /dev/null "$X11_DIR/null.png"
+for place in fifo.png null.png; do
+  code=0
+  timeout 20 "$PROGRAM" --render "$X11_DIR/$place" --ms 100 --size 64x48 >/dev/null 2>"$X11_DIR/place.err" || code=$?
+  [ "$code" = 2 ] || fail "--render onto $place ended with $code: $(cat "$X11_DIR/place.err")"
+  grep -q "cannot write $X11_DIR/$place: it is not a regular file" "$X11_DIR/place.err" ||
+    fail "--render onto $place said: $(cat "$X11_DIR/place.err")"
+done
+[ -p "$X11_DIR/fifo.png" ] && [ -L "$X11_DIR/null.png" ] || fail "the picture's place was changed"
+pass "--render refuses a FIFO or a device in the picture's place, without waiting"
+
 # Out of memory: a picture, a device or an X image that cannot be had is named
 # in one line and the run ends with 1, no abort and no core.
 out_of_memory() {  # what, memory limit in KiB, arguments...
