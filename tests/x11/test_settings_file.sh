@@ -98,10 +98,15 @@ ln -s "$TRACE_DIR/elsewhere" "$TRACE_DIR/trace.txt"
 PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
 [ ! -e "$TRACE_DIR/elsewhere" ] || fail "the trace followed a symbolic link"
 rm "$TRACE_DIR/trace.txt"
+echo keep >"$TRACE_DIR/linked"
+ln "$TRACE_DIR/linked" "$TRACE_DIR/trace.txt"
+PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
+[ "$(cat "$TRACE_DIR/linked")" = keep ] || fail "the trace truncated a file through a hard link"
+rm "$TRACE_DIR/trace.txt"
 PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
 grep -q 'line' "$TRACE_DIR/trace.txt" || fail "no trace written into an ordinary folder"
 if [ ! -e /trace.txt ]; then
   PO=1 TOLVTEMP= timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
   [ ! -e /trace.txt ] || { rm -f /trace.txt; fail "an empty trace folder wrote /trace.txt"; }
 fi
-pass "the trace file: a FIFO does not block, a link is not followed, an empty folder writes nothing"
+pass "the trace file: a FIFO does not block, a link of either kind is not followed, an empty folder writes nothing"
