@@ -34,7 +34,11 @@ bool IsClockFake();
 void AdvanceFakeClock(std::int64_t milliseconds);
 // The fake clock's time without counting as a read.
 std::int32_t FakeClockNow();
+// The real clock, reading 0 at the program's start.
 void UseRealClock();
+// Makes the real clock read the given milliseconds now and go on from there
+// (wrapping as the 32-bit clock does), until UseRealClock or ResetAll.
+void SetRealClockBase(std::uint32_t milliseconds);
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
 // Replaces the high-resolution counter: nothing means the machine has none.
 struct FakeCounter {
