@@ -3,7 +3,7 @@
 // run across either wrap draws exactly what the same run far from it draws.
 // The frame waits, the end of each drawing, the speed measurement, the wipes'
 // pauses and the palette's fades all fall across it here, in full-screen
-// saving on a palette display and in the preview.
+// saving on a palette display and over two monitors, and in the preview.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,8 +14,11 @@
 
 #include "app/saver_app.h"
 #include "host_fixture.h"
+#include "platform/host/monitors_control.h"
 #include "platform/host/soft_device.h"
 #include "window/drawing_wnd.h"
+#include "window/monitor_wnd.h"
+#include "window/saver_wnd.h"
 
 namespace {
 namespace host = platform::host;
@@ -30,6 +33,7 @@ struct RunRecord {
   std::uint64_t paletteCalls = 0;
   std::uint64_t paints = 0;
   std::uint32_t elapsed = 0;
+  int otherMonitors = 0;
   std::vector<std::uint8_t> picture;
   bool operator==(const RunRecord&) const = default;
 };
@@ -40,14 +44,21 @@ std::string Show(const RunRecord& r) {
          std::to_string(r.elapsed) + " ms";
 }
 
+enum class Kind { Saver, Preview, TwoMonitors };
+
 class ClockWrapTest : public WorldTest {
  protected:
+  void LeaveWorld() override { host::SetMonitors({}); }
   // Runs the saver (full screen on a palette display) or the preview for a
   // while, the clock starting at the given reading: the speed measured from
   // there, the window opened a moment later, two-second drawings each
   // cleared with a wipe or a fade.
-  RunRecord Run(bool saver, std::uint32_t start) {
+  RunRecord Run(Kind kind, std::uint32_t start) {
+    const bool saver = kind != Kind::Preview;
     ResetWorld();
+    host::SetMonitors(kind == Kind::TwoMonitors ? std::vector<platform::MonitorArea>{{{0, 0, 64, 48}, true},
+                                                                                    {{64, 8, 104, 38}, false}}
+                                                : std::vector<platform::MonitorArea>{});
     PutInt("MinTime", 2);
     PutInt("MaxTime", 2);
     PutInt("ClearScreen", 100);
@@ -55,9 +66,9 @@ class ClockWrapTest : public WorldTest {
     CSaverApp& app = world->NewApp();
     const std::uint32_t opened = start + 300;
     const SimulatedClock clock{static_cast<std::int32_t>(opened), 1};
-    CDrawingWnd* window =
-        saver ? world->Open({host::DisplayKind::Palette8, 64, 48, ModeSaver, Place::FullScreen, 7, clock})
-              : world->Open({host::DisplayKind::Direct32, 64, 48, ModePreview, Place::PreviewChild, 7, clock});
+    const host::DisplayKind display = kind == Kind::Saver ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32;
+    CDrawingWnd* window = saver ? world->Open({display, 64, 48, ModeSaver, Place::FullScreen, 7, clock})
+                                : world->Open({display, 64, 48, ModePreview, Place::PreviewChild, 7, clock});
     EXPECT_NE(window, nullptr);
     RunRecord record;
     if (window == nullptr) return record;
@@ -74,23 +85,35 @@ class ClockWrapTest : public WorldTest {
     record.paletteCalls = host::AnimatePaletteCalls().size();
     record.paints = host::Stats().paints - paintsBefore;
     if (host::SoftDevice* device = host::WindowDevice(window->m_hWnd)) record.picture = device->ToRgb();
+    if (CSaverWnd* saverWindow = world->SaverWindow()) {
+      for (const auto& other : saverWindow->monitorWindows) {
+        if (host::SoftDevice* device = host::WindowDevice(other->m_hWnd)) {
+          const std::vector<std::uint8_t> picture = device->ToRgb();
+          record.picture.insert(record.picture.end(), picture.begin(), picture.end());
+          ++record.otherMonitors;
+        }
+      }
+    }
     return record;
   }
 };
 
 TEST_F(ClockWrapTest, ARunAcrossTheWrapDrawsWhatARunFarFromItDraws) {
-  for (const bool saver : {true, false}) {
-    SCOPED_TRACE(saver ? "full-screen saving on a palette display" : "the preview");
-    const RunRecord far = Run(saver, 100000);
+  for (const Kind kind : {Kind::Saver, Kind::Preview, Kind::TwoMonitors}) {
+    SCOPED_TRACE(kind == Kind::Saver     ? "full-screen saving on a palette display"
+                 : kind == Kind::Preview ? "the preview"
+                                         : "full-screen saving on two monitors");
+    const RunRecord far = Run(kind, 100000);
     ASSERT_GT(far.patterns, 3u) << Show(far);
     ASSERT_GE(far.elapsed, kRunMilliseconds);
+    ASSERT_EQ(far.otherMonitors, kind == Kind::TwoMonitors ? 1 : 0);
     // The wrap falls in the speed measurement, in the first frames, at the
     // end of a drawing, in a wipe or a fade, in the middle of a drawing.
     for (const std::uint32_t wrap : {kWrap, kSignedWrap}) {
       for (const std::uint32_t before : {100u, 301u, 350u, 2302u, 2330u, 4000u, 6400u}) {
         SCOPED_TRACE((wrap == kWrap ? "the wrap " : "the signed wrap ") + std::to_string(before) +
                      " ms after the start");
-        const RunRecord across = Run(saver, wrap - before);
+        const RunRecord across = Run(kind, wrap - before);
         EXPECT_TRUE(across == far) << "across: " << Show(across) << "\nfar from it: " << Show(far);
       }
     }
