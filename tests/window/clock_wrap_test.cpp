@@ -74,7 +74,9 @@ class ClockWrapTest : public WorldTest {
     if (window == nullptr) return record;
     host::AnimatePaletteCalls().clear();
     const std::uint64_t paintsBefore = host::Stats().paints;
-    // Bounded: a run whose clock stalls or whose waits never end stops here.
+    // A message at the end of the run ends the frames of a drawing that would
+    // not end by itself; the loop stops once it is due.
+    host::PostAtTime(static_cast<std::int32_t>(opened + kRunMilliseconds), window->m_hWnd, platform::msg::User);
     for (int i = 0; i < 100000; ++i) {
       record.elapsed = static_cast<std::uint32_t>(host::FakeClockNow()) - opened;
       if (record.elapsed >= kRunMilliseconds) break;
