@@ -23,7 +23,9 @@ std::uint32_t CountClockReads(const std::atomic<bool>& cancel) {
   std::int64_t elapsed = 0;
   do {
     ++count;
-    elapsed = std::llabs(std::int64_t{platform::MilliClock()} - start);
+    // The difference of the readings, which the clock's wrap leaves as it is.
+    elapsed = std::llabs(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::MilliClock()) -
+                                                   static_cast<std::uint32_t>(start)));
   } while (elapsed <= 250 && !cancel.load(std::memory_order_relaxed));
   return count;
 }

@@ -11,9 +11,10 @@
 namespace {
 std::int32_t Now() { return platform::MilliClock(); }
 
-// Milliseconds between two clock readings, across the clock's wrap.
+// Milliseconds since an earlier clock reading, across the clock's wrap: the
+// unsigned difference, so a wait of more than half the clock still ends.
 std::int64_t Since(std::int32_t earlier) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Now()) - static_cast<std::uint32_t>(earlier));
+  return static_cast<std::uint32_t>(Now()) - static_cast<std::uint32_t>(earlier);
 }
 
 // Whole seconds between the two time settings, in milliseconds. Settings far

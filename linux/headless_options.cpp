@@ -41,6 +41,10 @@ bool CanWritePicture(const std::string& path, std::string& error) {
     error = "cannot write " + path + ": it is a folder";
     return false;
   }
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    error = "cannot write " + path + ": it is not a regular file";
+    return false;
+  }
   if (fs::exists(file, ec) && access(file.c_str(), W_OK) != 0) {
     error = "cannot write " + path + ": the file is not writable";
     return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
@@ -55,15 +56,18 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
   CDescription params;
   pattern.Describe(params);
   line.AddRaw("params", params.Text());
-  std::cout << line.Text() << '\n';
-  // Its drawing time is of no interest here: let the next paint replace it.
-  host::AdvanceFakeClock(static_cast<std::int32_t>(std::min<std::uint32_t>(pattern.duration, 1u << 30)) + 1);
+  // Line by line, so a reader through a pipe sees each pattern as it comes.
+  std::cout << line.Text() << std::endl;
+  // Its drawing time is of no interest here. The clock moves past its end, as
+  // the drawing would have moved it, and the pattern ends at its first look
+  // at the clock: a drawing time near the whole 32-bit clock would leave only
+  // a moment after its end, which a wipe could carry the clock past.
+  host::AdvanceFakeClock(std::int64_t{pattern.duration} + 1);
+  pattern.duration = 0;
   if (describeState.made == describeState.wanted) platform::PostMessage(window.m_hWnd, kEndStep);
 }
 
-}  // namespace
-
-int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
+int Draw(CSaverApp& app, const HeadlessOptions& options) {
   ReadRunSettings(app, SettingsSource::File, options.settings);
   host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
                    options.height);
@@ -96,7 +100,8 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   if (options.describe == 0) host::PostAtTime(options.milliseconds, window, kEndStep);
   for (;;) {
     if (options.describe > 0 ? describeState.made >= describeState.wanted
-                             : host::FakeClockNow() >= options.milliseconds) {
+                             : static_cast<std::uint32_t>(host::FakeClockNow()) >=
+                                   static_cast<std::uint32_t>(options.milliseconds)) {
       break;
     }
     if (host::PumpMessages(1) == 0) break;
@@ -119,4 +124,17 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   app.drawingWindow->DestroyWindow();
   EndRunSettings();
   return code;
+}
+}  // namespace
+
+int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
+  try {
+    return Draw(app, options);
+  } catch (const std::bad_alloc&) {
+    // The picture, its device or the copy to be written: nothing is drawn.
+    std::fflush(stdout);
+    std::fprintf(stderr, "mirrowen2: out of memory for a %dx%d picture\n", options.width, options.height);
+    EndRunSettings();
+    return 1;
+  }
 }

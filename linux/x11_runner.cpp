@@ -1,6 +1,7 @@
 #include "linux/x11_runner.h"
 
 #include <cstdio>
+#include <new>
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
@@ -156,7 +157,14 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
 }  // namespace
 
 int RunOnX11(CSaverApp& app, const X11Options& options) {
-  const int code = RunScreen(app, options);
+  int code = 1;
+  try {
+    code = RunScreen(app, options);
+  } catch (const std::bad_alloc&) {
+    // The drawing's device or the image that carries it to the server.
+    host::SetEventSource({});
+    std::fprintf(stderr, "mirrowen2: out of memory for the drawing\n");
+  }
   // The display is closed and the other monitors' drawings have ended.
   host::X11Screen::EndBySignal();
   return code;

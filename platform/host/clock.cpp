@@ -24,6 +24,8 @@ std::chrono::steady_clock::time_point ProgramStart() {
   static const auto start = std::chrono::steady_clock::now();
   return start;
 }
+// What the real clock reads at the program's start: 0, unless a test moves it.
+std::uint32_t realClockBase = 0;
 }  // namespace
 
 std::int32_t MilliClock() {
@@ -34,7 +36,7 @@ std::int32_t MilliClock() {
   }
   auto elapsed = std::chrono::steady_clock::now() - ProgramStart();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+  return static_cast<std::int32_t>(realClockBase + static_cast<std::uint32_t>(ms));
 }
 
 std::int64_t CalendarSeconds() {
@@ -59,22 +61,36 @@ std::int64_t QueryCounter() {
 }
 
 namespace host {
+// A start of the 32-bit clock (negative ones are those past half of it) as a
+// count that only grows, so every millisecond lasts as long as the others.
+std::int64_t StartMicroseconds(std::int32_t startMilliseconds) {
+  return std::int64_t{static_cast<std::uint32_t>(startMilliseconds)} * 1000;
+}
 void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead) {
   WaitForSideTasks();
-  fakeClock = {true, std::int64_t{startMilliseconds} * 1000, std::int64_t{stepPerRead} * 1000};
+  fakeClock = {true, StartMicroseconds(startMilliseconds), std::int64_t{stepPerRead} * 1000};
 }
 void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead) {
   WaitForSideTasks();
-  fakeClock = {true, std::int64_t{startMilliseconds} * 1000, microsecondsPerRead};
+  fakeClock = {true, StartMicroseconds(startMilliseconds), microsecondsPerRead};
+}
+void SetRealClockBase(std::uint32_t milliseconds) {
+  WaitForSideTasks();
+  realClockBase = milliseconds - static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                std::chrono::steady_clock::now() - ProgramStart())
+                                                                .count());
 }
 bool IsClockFake() { return fakeClock.active; }
-void AdvanceFakeClock(std::int32_t milliseconds) {
-  if (milliseconds > 0) fakeClock.nowMicroseconds += std::int64_t{milliseconds} * 1000;
+void AdvanceFakeClock(std::int64_t milliseconds) {
+  if (milliseconds > 0) fakeClock.nowMicroseconds += milliseconds * 1000;
 }
 std::int32_t FakeClockNow() {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(fakeClock.nowMicroseconds / 1000));
 }
-void UseRealClock() { fakeClock.active = false; }
+void UseRealClock() {
+  fakeClock.active = false;
+  realClockBase = 0;
+}
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds) { fakeCalendar = seconds; }
 std::int32_t ProcessSeed() {
   if (fakeCalendar) return static_cast<std::int32_t>(*fakeCalendar);

@@ -12,15 +12,19 @@ namespace {
 // drive, here the root of everything, where the program has no business.
 bool InTheBareRoot(const std::string& path) { return path.rfind('/') == 0; }
 
+// A regular file of one name only: a file with more links (a hard link
+// planted in a shared folder) belongs elsewhere too, and is not ours to cut.
+bool OwnRegular(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_nlink <= 1; }
+
 // Opens a regular file for writing without ever blocking (a FIFO) or following
-// a symbolic link (a planted link in a shared folder); null for anything else.
+// a link of either kind (a planted link in a shared folder); null for anything else.
 std::FILE* OpenRegular(const std::string& path, int flags, bool truncate) {
   if (path.empty() || InTheBareRoot(path)) return nullptr;
   struct stat info;
-  if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  if (lstat(path.c_str(), &info) == 0 && !OwnRegular(info)) return nullptr;
   const int fd = open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (truncate && ftruncate(fd, 0) != 0) ||
+  if (fstat(fd, &info) != 0 || !OwnRegular(info) || (truncate && ftruncate(fd, 0) != 0) ||
       lseek(fd, 0, SEEK_END) < 0) {
     close(fd);
     return nullptr;

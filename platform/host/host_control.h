@@ -23,8 +23,8 @@ namespace platform::host {
 // A simulated clock for drawing without waiting: every read costs the given
 // microseconds, and waits move the clock on to their end at once.
 void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead);
-// Moves a fake clock on.
-void AdvanceFakeClock(std::int32_t milliseconds);
+// Moves a fake clock on (by more than half the 32-bit clock if need be).
+void AdvanceFakeClock(std::int64_t milliseconds);
 // The fake clock's time without counting as a read.
 std::int32_t FakeClockNow();
 // A seed for the application's generator when none is given: the calendar
@@ -97,6 +97,7 @@ class FileProfileStore : public ProfileStore {
   enum class FileState { Missing, Read, Unusable };
   FileState Load();
   void Warn(const std::string& why);
+  void WarnIfNotSettings(const ProfileSection& where);
   std::string path;
   std::string text;  // the file as last read
   Values values;     // of the section last asked for

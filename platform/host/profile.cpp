@@ -105,6 +105,12 @@ Lines SplitLines(const std::string& text) {
   return out;
 }
 
+// A UTF-8 byte-order mark at the start is no part of the first line, as the
+// Windows profile functions read it.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+std::size_t MarkLength(std::string_view text) { return text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0; }
+std::vector<std::string> LinesOf(const std::string& text) { return SplitLines(text.substr(MarkLength(text))).lines; }
+
 // The name of a "[Section]" line.
 std::optional<std::string_view> SectionHeading(std::string_view line) {
   line = Trim(line);
@@ -156,6 +162,22 @@ ProfileStore::Values ValuesOf(const std::vector<std::string>& lines, const std::
   return values;
 }
 
+// Why the text cannot be read as the section's settings, when it cannot: a
+// file in UTF-16 or with zero bytes, or one with lines but not the section,
+// would otherwise read as the defaults without a word.
+std::optional<std::string> NotSettings(const std::string& text, const std::string& section) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "is in UTF-16, which is not read";
+  bool anyLine = false;
+  for (const std::string& line : LinesOf(text)) {
+    if (auto heading = SectionHeading(line); heading && SameName(*heading, section)) return std::nullopt;
+    const std::string_view trimmed = Trim(line);
+    anyLine = anyLine || !(trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#');
+  }
+  if (text.find('\0') != std::string::npos) return "holds zero bytes, as UTF-16 or a binary file does";
+  if (!anyLine) return std::nullopt;  // empty, or only comments: nothing is lost
+  return "has no [" + section + "] section";
+}
+
 std::string ValueLine(const std::string& key, const ProfileStore::Value& value) {
   if (value.isText) return key + "=\"" + Escape(value.text) + "\"";
   return key + "=" + std::to_string(static_cast<std::int32_t>(value.number));
@@ -165,7 +187,8 @@ std::string ValueLine(const std::string& key, const ProfileStore::Value& value) 
 // section (after its last value), or the section added at the end of the file.
 std::string WithValue(const std::string& text, const std::string& section, const std::string& key,
                       const ProfileStore::Value& value) {
-  Lines file = SplitLines(text);
+  const std::size_t mark = MarkLength(text);
+  Lines file = SplitLines(text.substr(mark));
   std::vector<std::string>& lines = file.lines;
   const bool crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
   const std::string newLine = ValueLine(key, value);
@@ -198,7 +221,7 @@ std::string WithValue(const std::string& text, const std::string& section, const
     if (insertAt == lines.size()) file.endsWithNewline = true;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
   }
-  std::string out;
+  std::string out = text.substr(0, mark);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out += lines[i];
     if (i + 1 < lines.size() || file.endsWithNewline) out += '\n';
@@ -356,8 +379,8 @@ FileProfileStore::FileState FileProfileStore::Load() {
 }
 
 const ProfileStore::Values& FileProfileStore::Read(const ProfileSection& where) {
-  Load();
-  values = ValuesOf(SplitLines(text).lines, where.section);
+  if (Load() == FileState::Read) WarnIfNotSettings(where);
+  values = ValuesOf(LinesOf(text), where.section);
   return values;
 }
 
@@ -365,6 +388,10 @@ const ProfileStore::Values& FileProfileStore::Open(const ProfileSection& where) 
   // Unlike the registry key on Windows, the file is not made for reading:
   // only a save of the settings writes it.
   return Read(where);
+}
+
+void FileProfileStore::WarnIfNotSettings(const ProfileSection& where) {
+  if (auto why = NotSettings(text, where.section)) Warn(*why);
 }
 
 bool FileProfileStore::Write(const ProfileSection& where, const std::string& key, const Value& value) {

@@ -29,7 +29,11 @@ bool IsRecordingCalls();
 // A fake clock returns its value and then advances by stepPerRead on every read.
 void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead);
 bool IsClockFake();
+// The real clock, reading 0 at the program's start.
 void UseRealClock();
+// Makes the real clock read the given milliseconds now and go on from there
+// (wrapping as the 32-bit clock does), until UseRealClock or ResetAll.
+void SetRealClockBase(std::uint32_t milliseconds);
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
 // Replaces the high-resolution counter: nothing means the machine has none.
 struct FakeCounter {

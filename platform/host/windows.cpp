@@ -72,13 +72,21 @@ std::intptr_t Deliver(const Message& m) {
   return w->events->OnMessage(m.window, m.message, m.wParam, m.lParam);
 }
 
+std::int32_t ClockNow() { return host::IsClockFake() ? host::FakeClockNow() : MilliClock(); }
+
+// Milliseconds from now to a time of the clock, negative once it has passed:
+// the difference of the two readings, so the clock's wrap changes nothing.
+std::int32_t Until(std::int32_t time, std::int32_t now) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(time) - static_cast<std::uint32_t>(now));
+}
+
 void MoveDueMessages() {
   if (timed.empty()) return;
-  const std::int32_t now = host::IsClockFake() ? host::FakeClockNow() : MilliClock();
-  std::stable_sort(timed.begin(), timed.end(), [](const TimedMessage& a, const TimedMessage& b) {
-    return a.time < b.time;
+  const std::int32_t now = ClockNow();
+  std::stable_sort(timed.begin(), timed.end(), [now](const TimedMessage& a, const TimedMessage& b) {
+    return Until(a.time, now) < Until(b.time, now);
   });
-  while (!timed.empty() && timed.front().time <= now) {
+  while (!timed.empty() && Until(timed.front().time, now) <= 0) {
     posted.push_back(timed.front().message);
     timed.erase(timed.begin());
   }
@@ -146,9 +154,12 @@ bool NextMessage(Message& out, bool& quit) {
   return false;
 }
 
-std::int32_t NextTimedMessage() {
+// Milliseconds until the next timed message is due (0 when one is due now),
+// or the longest wait there is when none is waiting.
+std::int32_t UntilNextTimedMessage() {
+  const std::int32_t now = ClockNow();
   std::int32_t next = std::numeric_limits<std::int32_t>::max();
-  for (const auto& t : timed) next = std::min(next, t.time);
+  for (const auto& t : timed) next = std::min(next, std::max(0, Until(t.time, now)));
   return next;
 }
 }  // namespace
@@ -238,9 +249,7 @@ void WaitForMessage(WindowHandle window, std::int32_t milliseconds) {
   ++stats.waits;
   if (milliseconds <= 0 || PeekMessageNoRemove(window)) return;
   // Nothing but a timed message can arrive while we wait.
-  const std::int32_t now = host::IsClockFake() ? host::FakeClockNow() : MilliClock();
-  const std::int64_t untilTimed = std::int64_t{NextTimedMessage()} - now;
-  const std::int32_t wait = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(milliseconds, untilTimed)));
+  const std::int32_t wait = std::min(milliseconds, UntilNextTimedMessage());
   if (host::IsClockFake()) {
     host::AdvanceFakeClock(wait);
   } else if (eventSource.wait) {
@@ -285,7 +294,7 @@ int RunMessageLoop() {
       continue;
     }
     if (!quit && host::IsClockFake() && !timed.empty()) {
-      host::AdvanceFakeClock(std::max(0, NextTimedMessage() - host::FakeClockNow()));
+      host::AdvanceFakeClock(UntilNextTimedMessage());
       continue;
     }
     // Without a quit message nothing is left that could ever post one.

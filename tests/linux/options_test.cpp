@@ -353,6 +353,7 @@ TEST(HeadlessOptionsTest, RefusesMistakesWhileReadingTheOptions) {
       {{"--describe", "1", "--set", "Bogus=1"}, "--set takes Key=Value"},
       {{"--render", "/nonexistent-folder/a.png"}, "the folder /nonexistent-folder does not exist"},
       {{"--render", folder.string()}, "it is a folder"},
+      {{"--render", "/dev/null"}, "cannot write /dev/null: it is not a regular file"},
       {{"--render", (folder / "a-file-that-is-not-a-folder.png" / "x.png").string()}, "does not exist"},
       {{"--ms", "5"}, "give --render FILE.png or --describe K"},
   };

@@ -1,8 +1,9 @@
 # The settings file of the real program, of every hostile kind: a run without
 # a display (--describe 1) and a full-screen run (-s) read it and leave it byte
 # for byte as it was, never block on it, and name a file they cannot use in one
-# warning. A missing file stays missing: no run makes it, nor its folder. The
-# trace file is opened without blocking, regular files only.
+# warning (among them one in UTF-16 or without its section; a UTF-8 byte-order
+# mark is read past). A missing file stays missing: no run makes it, nor its
+# folder. The trace file is opened without blocking, regular files only.
 source "$(dirname "$0")/lib.sh"
 start_display 640x480x24
 
@@ -20,6 +21,8 @@ make_kind() {
     read-only) printf '[Config]\nSpeed=3\n' >"$INI"; chmod 444 "$INI" ;;
     no-heading) printf 'Speed=20\nMinTime=5\n' >"$INI" ;;
     junk) printf '\x00\xff[Con\x01fig\n==\n[\n]]=\r\r\n\x7f%%s%%n\n' >"$INI" ;;
+    byte-order-mark) printf '\xef\xbb\xbf[Config]\r\nSpeed=20\r\n' >"$INI" ;;
+    utf-16) printf '\xff\xfe[\0C\0o\0n\0f\0i\0g\0]\0\n\0S\0p\0e\0e\0d\0=\0002\0000\0\n\0' >"$INI" ;;
     hand-edited) printf '; mine\r\n[config]\r\n  speed = 20  \r\nFoo=bar\r\n\r\n[Other]\r\nKey=1\r\n# end' >"$INI" ;;
     symlink) printf '[Config]\n; kept\nSpeed=4\n' >"$TARGETS/real.ini"; ln -s "$TARGETS/real.ini" "$INI" ;;
     dangling) ln -s "$TARGETS/none.ini" "$INI" ;;
@@ -38,7 +41,7 @@ snapshot() {
   find "$INI_DIR" "$TARGETS" -type f -exec sha256sum {} + 2>/dev/null | sort
 }
 
-unusable_kinds=" dangling dev-zero dev-urandom fifo directory too-large "
+unusable_kinds=" no-heading junk utf-16 dangling dev-zero dev-urandom fifo directory too-large "
 [ "$(id -u)" = 0 ] || unusable_kinds="$unusable_kinds unreadable "
 
 check_warning() {  # kind, log, what ran
@@ -52,8 +55,8 @@ check_warning() {  # kind, log, what ran
   fi
 }
 
-for kind in missing unreadable read-only no-heading junk hand-edited symlink dangling dev-zero dev-urandom fifo \
-            directory too-large; do
+for kind in missing unreadable read-only no-heading junk byte-order-mark utf-16 hand-edited symlink dangling dev-zero \
+            dev-urandom fifo directory too-large; do
   make_kind "$kind"
   before=$(snapshot)
   code=0
@@ -62,6 +65,9 @@ for kind in missing unreadable read-only no-heading junk hand-edited symlink dan
   grep -q '"index":1' "$X11_DIR/describe.out" || fail "--describe 1 with a $kind settings file described nothing"
   [ "$(snapshot)" = "$before" ] || fail "--describe 1 changed a $kind settings file: $(snapshot)"
   check_warning "$kind" "$X11_DIR/describe.err" "--describe 1"
+  if [ "$kind" = byte-order-mark ]; then
+    grep -q '"frameDelay":100,' "$X11_DIR/describe.out" || fail "a settings file with a byte-order mark was not read"
+  fi
 
   start_run -s
   sleep 1
@@ -102,10 +108,15 @@ ln -s "$TRACE_DIR/elsewhere" "$TRACE_DIR/trace.txt"
 PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
 [ ! -e "$TRACE_DIR/elsewhere" ] || fail "the trace followed a symbolic link"
 rm "$TRACE_DIR/trace.txt"
+echo keep >"$TRACE_DIR/linked"
+ln "$TRACE_DIR/linked" "$TRACE_DIR/trace.txt"
+PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
+[ "$(cat "$TRACE_DIR/linked")" = keep ] || fail "the trace truncated a file through a hard link"
+rm "$TRACE_DIR/trace.txt"
 PO=1 TOLVTEMP="$TRACE_DIR" timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
 grep -q 'line' "$TRACE_DIR/trace.txt" || fail "no trace written into an ordinary folder"
 if [ ! -e /trace.txt ]; then
   PO=1 TOLVTEMP= timeout 20 "$PROGRAM" --describe 2 >/dev/null 2>&1
   [ ! -e /trace.txt ] || { rm -f /trace.txt; fail "an empty trace folder wrote /trace.txt"; }
 fi
-pass "the trace file: a FIFO does not block, a link is not followed, an empty folder writes nothing"
+pass "the trace file: a FIFO does not block, a link of either kind is not followed, an empty folder writes nothing"

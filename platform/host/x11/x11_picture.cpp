@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <new>
 
 namespace platform::host {
 namespace {
@@ -282,7 +283,7 @@ bool X11Picture::MakeImage(int w, int h) {
     }
   }
   image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, width, height, 32, 0);
-  if (image == nullptr) return false;
+  if (image == nullptr) throw std::bad_alloc();  // the runner says so and ends
   // Our own memory is written in this machine's order; Xlib reorders it on the way.
   image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   memory.assign(static_cast<std::size_t>(image->bytes_per_line) * height, 0);

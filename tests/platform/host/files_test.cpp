@@ -66,6 +66,9 @@ TEST_F(AppendFileTest, AnythingButARegularFileIsRefused) {
       {"link to a file", [&] { std::ofstream(elsewhere) << "keep\n"; fs::create_symlink(elsewhere, path); }},
       {"link to nothing", [&] { fs::create_symlink(elsewhere, path); }},
       {"link to /dev/null", [this] { fs::create_symlink("/dev/null", path); }},
+      {"hard link to a file", [&] { std::ofstream(elsewhere) << "keep\n"; fs::create_hard_link(elsewhere, path); }},
+      {"file with a hard link elsewhere",
+       [&] { std::ofstream(path) << "keep\n"; fs::create_hard_link(path, elsewhere); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +82,7 @@ TEST_F(AppendFileTest, AnythingButARegularFileIsRefused) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(fs::symlink_status(path).type(), type);
     if (fs::exists(elsewhere)) EXPECT_EQ(Text(elsewhere), "keep\n");
+    if (type == fs::file_type::regular) EXPECT_EQ(fs::hard_link_count(path), 2u) << "both names stay";
   }
 }
 

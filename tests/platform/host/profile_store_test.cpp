@@ -270,6 +270,79 @@ TEST_F(FileProfileStoreTest, TextsReadWithOrWithoutQuotes) {
   }
 }
 
+TEST_F(FileProfileStoreTest, AUtf8ByteOrderMarkIsNoPartOfTheFirstLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::pair<std::string, std::uint32_t> cases[] = {
+      {mark + "[Config]\nSpeed=20\n", 20u},
+      {mark + "[config]\r\nspeed = 21\r\n", 21u},
+      {mark + "; mine\n[Config]\nSpeed=22\n", 22u},
+  };
+  for (const auto& [text, speed] : cases) {
+    SCOPED_TRACE(text);
+    WriteFile(text);
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), speed);
+    EXPECT_EQ(store.Read(config).at("Speed").number, speed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no warning";
+    EXPECT_EQ(FileText(), text) << "reading never rewrites the file";
+  }
+  // A save changes the line it reads and keeps the mark.
+  WriteFile(mark + "[Config]\nSpeed=20\n");
+  host::FileProfileStore store(path);
+  host::UseProfileStore(&store);
+  EXPECT_TRUE(platform::ProfileWriteInt(config, "Speed", 5));
+  EXPECT_EQ(FileText(), mark + "[Config]\nSpeed=5\n");
+  EXPECT_TRUE(platform::ProfileWriteInt(config, "MinTime", 7));
+  EXPECT_EQ(FileText(), mark + "[Config]\nSpeed=5\nMinTime=7\n");
+}
+
+TEST_F(FileProfileStoreTest, AFileThatCannotBeReadAsSettingsIsNamedInOneWarning) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* reason;  // nothing: read without a warning
+  };
+  const Case cases[] = {
+      {"\xFF\xFE[\0C\0o\0n\0f\0i\0g\0]\0\n\0S\0p\0e\0e\0d\0=\0\x32\0\x30\0\n\0"s, "is in UTF-16"},
+      {"\xFE\xFF\0[\0C\0o\0n\0f\0i\0g\0]\0\n"s, "is in UTF-16"},
+      {"[\0C\0o\0n\0f\0i\0g\0]\0\n\0S\0p\0e\0e\0d\0=\0\x32\0\x30\0\n\0"s, "holds zero bytes"},
+      {"; \0\n[Other]\nSpeed=20\n"s, "holds zero bytes"},
+      {"Speed=20\nMinTime=5\n", "has no [Config] section"},
+      {"[Other]\nSpeed=20\n", "has no [Config] section"},
+      {"[Config\nSpeed=20\n", "has no [Config] section"},
+      {"; [Config]\nSpeed=20\n", "has no [Config] section"},
+      {"", nullptr},
+      {"\n \r\n\t\n", nullptr},
+      {"; only a comment\n# and another\n", nullptr},
+      {"[Config]\n", nullptr},
+      {"[Other]\nKey=1\n[config]\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << c.text;
+    host::FileProfileStore store(path);
+    host::UseProfileStore(&store);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), std::nullopt);
+    EXPECT_EQ(platform::ProfileReadInt(config, "MinTime"), std::nullopt);
+    store.Read(config);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    if (c.reason == nullptr) {
+      EXPECT_EQ(warned, "");
+    } else {
+      EXPECT_EQ(warned, "mirrowen2: the settings file " + path + " " + c.reason +
+                            (std::string(c.reason) == "is in UTF-16" ? ", which is not read"
+                             : std::string(c.reason) == "holds zero bytes" ? ", as UTF-16 or a binary file does"
+                                                                          : "") +
+                            "; the defaults are used and the file is left as it is\n");
+    }
+    EXPECT_EQ(FileText(), c.text) << "reading never rewrites the file";
+  }
+}
+
 TEST(DefaultProfilePathTest, FollowsTheConfigurationFolder) {
   const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
   std::string saved = savedXdg ? savedXdg : "";
