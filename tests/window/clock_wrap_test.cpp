@@ -15,7 +15,7 @@
 #include "app/saver_app.h"
 #include "host_fixture.h"
 #include "platform/host/monitors_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "window/drawing_wnd.h"
 #include "window/monitor_wnd.h"
 #include "window/saver_wnd.h"
