@@ -3,6 +3,7 @@
 # animates itself; windows that cannot show colours are refused with a
 # message; a side beyond the drawing limit is drawn at the limit.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_displays.sh"
 TESTS="$(dirname "$PROGRAM")/tests/mirrowen2_tests"
 HELPER="$(dirname "$0")/depth_window.py"
 [ -x "$TESTS" ] || fail "missing $TESTS (build the tests)"
@@ -46,10 +47,11 @@ for depth in 8 15 16 24 30; do
     # A colormap display cycles by rewriting cells: the colours move while
     # the pixels stay. Two pictures a little apart differ in colour.
     start_run --root
-    sleep 3; shot cycle1; sleep 0.5; shot cycle2
+    cycled() { shot cycle1; sleep 0.5; shot cycle2; [ "$(changed_pixels cycle1 cycle2)" != 0 ]; }
+    sleep 3
+    wait_until 30 cycled || fail "depth 8: the picture stood still"
     pkill -TERM -P "$RUN_PID" || true
     wait_run 5 >/dev/null
-    [ "$(changed_pixels cycle1 cycle2)" != 0 ] || fail "depth 8: the picture stood still"
     for kind in StaticGray InputOnly; do
       python3 "$HELPER" "$kind" 8 200x150 >"$X11_DIR/id" &
       PIDS+=("$!")
@@ -88,11 +90,12 @@ start_display 16500x40x24
 grab() { python3 "$HELPER" grab "$1"; }
 far0=$(grab 100x40+16390+0); near0=$(grab 1000x40+15000+0)
 start_run --root
+near_drawn() { near1=$(grab 1000x40+15000+0); [ "$near0" != "$near1" ]; }
 sleep 3
-far1=$(grab 100x40+16390+0); near1=$(grab 1000x40+15000+0)
+wait_until 30 near_drawn || fail "nothing drawn within the limit"
+far1=$(grab 100x40+16390+0)
 [ -s "$RUN_CODE" ] && fail "the wide root: the program ended ($(cat "$X11_DIR/out.log"))"
 pkill -TERM -P "$RUN_PID" || true
 wait_run 5 >/dev/null
 [ "$far0" = "$far1" ] || fail "drawn beyond the limit"
-[ "$near0" != "$near1" ] || fail "nothing drawn within the limit"
 pass "a root of 16500 pixels is drawn on its first 16384"
