@@ -43,6 +43,15 @@ std::optional<X11Options> ParseX11Options(const std::vector<std::string>& argume
       options.showFps = true;
     } else if (Is(a, "no-fps")) {
       options.showFps = false;
+    } else if (a == "--presenter") {
+      const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+      if (value == "auto") options.presenter = host::PresenterChoice::Auto;
+      else if (value == "gl") options.presenter = host::PresenterChoice::Gl;
+      else if (value == "shm") options.presenter = host::PresenterChoice::Shm;
+      else {
+        error = "--presenter takes auto, gl or shm, not '" + value + "'";
+        return std::nullopt;
+      }
     } else {
       switch (ReadSettingOption(arguments, i, options.settings, error)) {
         case OptionRead::Read: continue;

@@ -78,7 +78,7 @@ Placement PlaceOnRoot(host::X11Screen& screen, const host::MonitorAssignment& as
 }
 
 int RunScreen(CSaverApp& app, const X11Options& options) {
-  host::X11Screen screen;
+  host::X11Screen screen(options.presenter);
   if (!screen.Ok()) {
     std::fprintf(stderr, "mirrowen2: cannot open the X display (is DISPLAY set?)\n");
     return 1;

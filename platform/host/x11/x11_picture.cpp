@@ -60,10 +60,7 @@ int DistanceSquared(SoftDevice::Rgb a, SoftDevice::Rgb b) {
 
 X11Picture::X11Picture(::Display* display) : display(display) {}
 
-X11Picture::~X11Picture() {
-  alive.reset();
-  Close();
-}
+X11Picture::~X11Picture() { Close(); }
 
 bool X11Picture::Open(Window target) {
   Close();
@@ -213,6 +210,8 @@ bool X11Picture::StoreCells(const SoftDevice& device, bool all) {
     stored[slot] = slots[slot];
   }
   if (!changes.empty()) XStoreColors(display, colormap, changes.data(), static_cast<int>(changes.size()));
+  // Each cell goes to the server as a colour item of 12 bytes.
+  counts.paletteBytes += changes.size() * 12;
   cellsStored = true;
   return !changes.empty();
 }
@@ -233,7 +232,6 @@ void X11Picture::Close() {
   cellsStored = false;
   cubeMade = false;
   window = 0;
-  presentedChanges = ~std::uint64_t{0};
 }
 
 void X11Picture::FreeImage() {
@@ -336,82 +334,56 @@ void X11Picture::MarkRecoloured(const SoftDevice& device) {
   }
 }
 
-bool X11Picture::Present(SoftDevice& device, bool everything) {
-  if (gc == nullptr) return false;
-  if (hooked != &device || !device.HasPaletteStepHandler()) {
-    // Each palette step is shown as it is made, as a palette display does;
-    // steps come in the middle of drawing, with no look at the queue between.
-    hooked = &device;
-    std::weak_ptr<bool> alive = this->alive;
-    device.OnPaletteStep([this, alive, &device] {
-      if (!alive.expired()) Present(device, false);
-    });
+// The band's image, made again when the device's width or the band changed
+// (and then every tile goes, into the new image).
+bool X11Picture::FitImage(int w, int bandRows) {
+  if (image != nullptr && image->width == w && image->height == bandRows) return true;
+  return MakeImage(w, bandRows);
+}
+
+// A true-colour device on a colormap display shows through a 3-3-2 cube of
+// the nearest cells.
+void X11Picture::MakeCube() {
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const SoftDevice::Rgb want{static_cast<std::uint8_t>((i >> 5) * 255 / 7),
+                               static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7),
+                               static_cast<std::uint8_t>((i & 3) * 255 / 3)};
+    int best = 0;
+    for (int slot = 1; slot < SoftDevice::kSystemSlots; ++slot) {
+      if (DistanceSquared(stored[slot], want) < DistanceSquared(stored[best], want)) best = slot;
+    }
+    cube[i] = cells[best];
   }
-  const auto now = Clock::now();
-  // About sixty pictures a second are plenty, however fast frames are drawn;
-  // but every palette step is shown, or the colours would jump instead of flow.
-  if (!everything && (device.ChangeCount() == presentedChanges ||
-                      (device.PaletteSteps() == presentedSteps && now - lastPresent < std::chrono::milliseconds(15)))) {
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    format.red[v] = (v >> 5) << 5;
+    format.green[v] = (v >> 5) << 2;
+    format.blue[v] = v >> 6;
+  }
+  format.cells = cube;
+  cubeMade = true;
+}
+
+// On a colormap display the server recolours every pixel itself: only drawing
+// needs sending, except for a true-colour device whose colours moved.
+bool X11Picture::FollowCells(const SoftDevice& device, bool paletteChanged) {
+  const bool cellsChanged = StoreCells(device, !cellsStored);
+  if (device.GetKind() == SoftDevice::Kind::Palette8) {
+    format.cells = cells;
+    cubeMade = false;
     return false;
   }
+  // Worked out again only when the cells change.
+  if (cellsChanged || !cubeMade) MakeCube();
+  return paletteChanged;
+}
+
+// Band by band: the marked tiles converted into the band's image, then each
+// run of them along a row of tiles sent as one piece.
+bool X11Picture::SendTiles(const SoftDevice& device) {
   const int w = device.Width(), h = device.Height();
-  if (w <= 0 || h <= 0) return false;
-  // The picture goes to the server a band of rows at a time, through one
-  // image of that band: a whole frame's image would double the memory.
-  const int bandRows = std::min(h, kBandRows);
-  if (image == nullptr || image->width != w || image->height != bandRows) {
-    if (!MakeImage(w, bandRows)) return false;
-    everything = true;
-  }
-  // Palette steps since the last call; of several, only the latest state can show.
-  stepsMade += device.PaletteSteps() - presentedSteps;
-  unshownSteps = unshownSteps || device.PaletteSteps() != presentedSteps;
-  presentedSteps = device.PaletteSteps();
-
-  format.swapBytes = image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
-  device.TakeChangedArea(tiles);
-  const bool paletteChanged = device.TakePaletteChanged();
-  if (colormapDisplay) {
-    // The server recolours every pixel itself: only drawing needs sending.
-    const bool cellsChanged = StoreCells(device, !cellsStored);
-    if (paletteDevice) {
-      format.cells = cells;
-      cubeMade = false;
-    } else if (cellsChanged || !cubeMade) {
-      // A true-colour device shows through a 3-3-2 cube of the nearest cells,
-      // worked out again only when the cells change.
-      for (std::uint32_t i = 0; i < 256; ++i) {
-        const SoftDevice::Rgb want{static_cast<std::uint8_t>((i >> 5) * 255 / 7),
-                                   static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7),
-                                   static_cast<std::uint8_t>((i & 3) * 255 / 3)};
-        int best = 0;
-        for (int slot = 1; slot < SoftDevice::kSystemSlots; ++slot) {
-          if (DistanceSquared(stored[slot], want) < DistanceSquared(stored[best], want)) best = slot;
-        }
-        cube[i] = cells[best];
-      }
-      for (std::uint32_t v = 0; v < 256; ++v) {
-        format.red[v] = (v >> 5) << 5;
-        format.green[v] = (v >> 5) << 2;
-        format.blue[v] = v >> 6;
-      }
-      format.cells = cube;
-      cubeMade = true;
-    }
-    if (!paletteDevice && paletteChanged) everything = true;
-  } else if (paletteDevice && !everything) {
-    MarkRecoloured(device);
-  }
-  if (everything) {
-    std::fill(tiles.begin(), tiles.end(), 1);
-    if (paletteDevice) shown = device.SlotColors();
-  }
-
-  // Band by band: the marked tiles converted into the band's image, then each
-  // run of them along a row of tiles sent as one piece.
+  const int bandRows = image->height;
   const int across = device.TilesAcross(), down = device.TilesDown();
-  const auto* dest = reinterpret_cast<std::uint8_t*>(image->data);
+  auto* dest = reinterpret_cast<std::uint8_t*>(image->data);
   bool sent = false;
   for (int bandTop = 0; bandTop < h; bandTop += bandRows) {
     bool inBand = false;
@@ -427,8 +399,11 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
         while (end < across && row[end] != 0) ++end;
         const Rect run{tx * SoftDevice::kTileWidth, ty * SoftDevice::kTileHeight,
                        std::min(w, end * SoftDevice::kTileWidth), std::min(h, (ty + 1) * SoftDevice::kTileHeight)};
-        ConvertToScreen(device, run, format, const_cast<std::uint8_t*>(dest), image->bytes_per_line, bandTop);
+        ConvertToScreen(device, run, format, dest, image->bytes_per_line, bandTop);
         Put(run, bandTop);
+        const auto pixels = static_cast<std::uint64_t>(run.right - run.left) * (run.bottom - run.top);
+        counts.pixelsConverted += pixels;
+        counts.pixelBytes += pixels * static_cast<std::uint64_t>(format.bytesPerPixel);
         inBand = true;
         tx = end;
       }
@@ -437,15 +412,38 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
     if (inBand && shared) XSync(display, False);
     sent = sent || inBand;
   }
+  return sent;
+}
+
+bool X11Picture::Present(SoftDevice& device, bool everything) {
+  if (gc == nullptr) return false;
+  const int w = device.Width(), h = device.Height();
+  if (w <= 0 || h <= 0) return false;
+  // The picture goes to the server a band of rows at a time, through one
+  // image of that band: a whole frame's image would double the memory.
+  const bool imageKept = image != nullptr && image->width == w && image->height == std::min(h, kBandRows);
+  if (!FitImage(w, std::min(h, kBandRows))) return false;
+  everything = everything || !imageKept;
+  format.swapBytes = image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+
+  const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
+  device.TakeChangedArea(tiles);
+  const bool paletteChanged = device.TakePaletteChanged();
+  const std::uint64_t paletteBytesBefore = counts.paletteBytes;
+  if (colormapDisplay) {
+    everything = FollowCells(device, paletteChanged) || everything;
+  } else if (paletteDevice && !everything) {
+    MarkRecoloured(device);
+  }
+  if (everything) {
+    std::fill(tiles.begin(), tiles.end(), 1);
+    if (paletteDevice) shown = device.SlotColors();
+  }
+  const bool sent = SendTiles(device);
   if (!shared || (colormapDisplay && !sent)) XFlush(display);
   // Every slot whose colour changed was in a tile sent (or in a cell stored):
   // the latest palette state is on the screen.
-  if (unshownSteps) {
-    ++stepsShown;
-    unshownSteps = false;
-  }
-  presentedChanges = device.ChangeCount();
-  lastPresent = now;
+  if (sent || counts.paletteBytes != paletteBytesBefore) ++counts.pictures;
   if (sent && afterPut) afterPut();
   return sent;
 }

@@ -182,7 +182,8 @@ TEST_F(X11PictureTest, PaletteAnimationReachesTheScreenAtOnce) {
       picture.Present(device, false);
       ExpectShows(device, w, info);
     }
-    EXPECT_EQ(picture.StepsMade(), picture.StepsShown());
+    // The whole picture, then one picture for each step.
+    EXPECT_EQ(picture.Counts().pictures, 3u);
     if (info.c_class == PseudoColor) {
       // The server recolours: the pixels themselves stay what they were.
       XImage* after = XGetImage(display, w, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
