@@ -78,6 +78,9 @@ struct X11GlPicture::Gl {
   GLint maxSide = 0;
   // From GL_ARB_robustness where the driver has it.
   GLenum (*resetStatus)() = nullptr;
+  // From GLX_MESA_copy_sub_buffer: shows a part of the window only (a
+  // monitor's part of the root, which other processes draw the rest of).
+  void (*copySubBuffer)(::Display*, GLXDrawable, int, int, int, int) = nullptr;
 };
 
 X11GlPicture::X11GlPicture(::Display* display) : display(display) {
@@ -108,6 +111,22 @@ bool X11GlPicture::MakeContext(Window target) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, target, &attributes)) return Fail("the window has gone");
   if (attributes.c_class == InputOnly) return Fail("the window takes input only");
+  // GL draws beneath a window's children, shared memory over them, as a saver should.
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  bool covered = false;
+  if (XQueryTree(display, target, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && !covered; ++i) {
+      XWindowAttributes child;
+      covered = XGetWindowAttributes(display, children[i], &child) && child.map_state != IsUnmapped &&
+                child.c_class == InputOutput;
+    }
+    if (children != nullptr) XFree(children);
+  }
+  if (covered) {
+    unsuitable = true;
+    return Fail("windows of its own cover parts of the window");
+  }
   int errorBase = 0, eventBase = 0, major = 0, minor = 0;
   if (!glXQueryExtension(display, &errorBase, &eventBase) || !glXQueryVersion(display, &major, &minor) ||
       (major == 1 && minor < 3)) {
@@ -115,10 +134,10 @@ bool X11GlPicture::MakeContext(Window target) {
   }
   const int screen = XScreenNumberOfScreen(attributes.screen);
   const VisualID visualId = XVisualIDFromVisual(attributes.visual);
-  int count = 0;
-  GLXFBConfig* configs = glXGetFBConfigs(display, screen, &count);
+  int configCount = 0;
+  GLXFBConfig* configs = glXGetFBConfigs(display, screen, &configCount);
   GLXFBConfig chosen = nullptr;
-  for (int i = 0; i < count && chosen == nullptr; ++i) {
+  for (int i = 0; i < configCount && chosen == nullptr; ++i) {
     int drawables = 0, renderTypes = 0, doubled = 0, red = 0, green = 0, blue = 0;
     glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &drawables);
     glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &renderTypes);
@@ -134,7 +153,10 @@ bool X11GlPicture::MakeContext(Window target) {
     if (info != nullptr) XFree(info);
   }
   if (configs != nullptr) XFree(configs);
-  if (chosen == nullptr) return Fail("no GL configuration has the window's visual");
+  if (chosen == nullptr) {
+    unsuitable = true;
+    return Fail("no GL configuration has the window's visual");
+  }
 
   auto* previous = XSetErrorHandler(CountGlErrors);
   const int before = glErrorsSeen;
@@ -155,6 +177,10 @@ bool X11GlPicture::MakeContext(Window target) {
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
     unsigned int value = 0;
     if (query != nullptr && query(GLX_RENDERER_ACCELERATED_MESA, &value)) accelerated = value != 0;
+  }
+  if (HasWord(glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer")) {
+    gl->copySubBuffer = reinterpret_cast<void (*)(::Display*, GLXDrawable, int, int, int, int)>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
   }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr || std::atoi(version) < 3) return Fail("the GL context is older than 3.0");
@@ -233,6 +259,7 @@ bool X11GlPicture::MakeProgram() {
 bool X11GlPicture::Open(Window target) {
   Close();
   failed = false;
+  unsuitable = false;
   problem.clear();
   if (display == nullptr) return Fail("no display");
   if (failAfter == 0) return Fail("made to fail by MIRROWEN2_TEST_GL_FAIL");
@@ -388,7 +415,15 @@ bool X11GlPicture::Present(SoftDevice& device, bool everything) {
   SendTiles(device, everything);
   SendPalette(device, everything);
   DrawQuad(device);
-  glXSwapBuffers(display, gl->drawable);
+  // The device covers the window, or only a part of it, which alone is shown.
+  const bool part = originX != 0 || originY != 0 || w < windowWidth || h < windowHeight;
+  if (!part) {
+    glXSwapBuffers(display, gl->drawable);
+  } else if (gl->copySubBuffer != nullptr) {
+    gl->copySubBuffer(display, gl->drawable, originX, windowHeight - originY - h, w, h);
+  } else {
+    return Fail("GL cannot show a part of the window alone");
+  }
   ++counts.pictures;
   if (!CheckHealth()) return false;
   if (afterPut) {

@@ -31,6 +31,10 @@ class X11GlPicture : public X11Presenter {
   // Why the last Open failed, or why the presenter failed since.
   const std::string& Problem() const { return problem; }
   bool Accelerated() const { return accelerated; }
+  // The last Open failed because GL cannot show this window as it should be
+  // shown (its children over it, a visual GL has no configuration for), not
+  // because GL does not work.
+  bool Unsuitable() const { return unsuitable; }
   void Close() override;
   bool ColormapDisplay() const override { return false; }
   void SetOrigin(int x, int y) override {
@@ -68,6 +72,7 @@ class X11GlPicture : public X11Presenter {
   std::string problem;
   bool accelerated = false;
   bool failed = false;
+  bool unsuitable = false;
   // A test switch (MIRROWEN2_TEST_GL_FAIL): fail at the start, or as if the
   // context were lost after this many pictures; -1 for never.
   long failAfter = -1;

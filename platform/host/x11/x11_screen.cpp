@@ -130,7 +130,7 @@ bool X11Screen::OpenPresenter(unsigned long window) {
     auto gl = std::make_unique<X11GlPicture>(d);
     if (gl->Open(window) && (choice == PresenterChoice::Gl || gl->Accelerated())) {
       state->picture = std::move(gl);
-    } else if (!gl->Problem().empty()) {
+    } else if (!gl->Problem().empty() && (choice == PresenterChoice::Gl || !gl->Unsuitable())) {
       std::fprintf(stderr, "mirrowen2: the GL presenter cannot start (%s): showing the picture through shared memory\n",
                    gl->Problem().c_str());
     }

@@ -244,8 +244,9 @@ TEST_F(X11GlPictureTest, FollowsAResizedWindowAndDrawsAtAnOrigin) {
   gl->WindowResized(160, 100);
   shm->SetOrigin(30, 20);
   gl->SetOrigin(30, 20);
-  // What the shared-memory presenter leaves alone, the GL one clears: start both black.
+  // Outside the device neither presenter draws: start both black there.
   XClearWindow(other, shmWindow);
+  XClearWindow(other, glWindow);
   XSync(other, False);
   Both(
       [](SoftDevice& d) {

@@ -1,0 +1,121 @@
+# The GL presenter, forced, under Mesa's software renderer: it shows the same
+# bytes as the shared-memory presenter for the same drawing and palette calls
+# (the presenter tests, read back from the server), it draws in every mode
+# with --fps over it, it is not chosen where the renderer is a software one,
+# and a GL made to fail at the start or in the middle of a run (the test
+# switch MIRROWEN2_TEST_GL_FAIL) leaves the pictures to shared memory with
+# one line on standard error, never a black screen or an end.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_displays.sh"
+TESTS="$(dirname "$PROGRAM")/tests/mirrowen2_tests"
+[ -x "$TESTS" ] || fail "missing $TESTS (build the tests)"
+export LIBGL_ALWAYS_SOFTWARE=1
+start_display 800x600x24
+
+"$TESTS" --gtest_filter='X11GlPictureTest.*' >"$X11_DIR/gtest.log" 2>&1 ||
+  { cat "$X11_DIR/gtest.log" >&2; fail "the GL presenter's pictures differ from shared memory's"; }
+grep -q SKIPPED "$X11_DIR/gtest.log" && { cat "$X11_DIR/gtest.log" >&2; fail "the GL presenter tests did not run"; }
+pass "GL and shared memory show the same bytes through cycling, fade, morph, wipes, resizes and an origin"
+
+colours() { convert "$X11_DIR/$1.png" -format %k info:; }
+many_colours() { shot "$1"; [ "$(colours "$1")" -ge 8 ]; }
+# Ends the run by SIGTERM and prints what it reported (MIRROWEN2_PALETTE_STEPS).
+end_run() {
+  kill -TERM "$(program_pid)" 2>/dev/null || true
+  code=$(wait_run 5)
+  [ "$code" = 143 ] || fail "$1: ended with '$code': $(cat "$X11_DIR/out.log")"
+}
+reported() { grep -m1 "^$1=" "$X11_DIR/out.log" | cut -d= -f2; }
+export MIRROWEN2_PALETTE_STEPS=1
+
+# Forced, in each mode: the picture is drawn, GL shows it, nothing is said.
+# The window given by id is a plain one, as XScreenSaver's is; it comes last
+# (over the root, it would take GL from the root's drawing).
+forced_in() {
+  # shellcheck disable=SC2068
+  start_run --presenter gl $@
+  wait_until 20 many_colours "gl" || fail "$* with GL: only $(colours gl) colours on the screen"
+  shot before; sleep 1; shot after
+  end_run "$* with GL"
+  [ "$(reported presenter)" = gl ] || fail "$*: the GL presenter was not used: $(cat "$X11_DIR/out.log")"
+  grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "$* with GL: said $(cat "$X11_DIR/out.log")"
+  [ "$(reported pixels_converted)" = 0 ] || fail "$* with GL: pixels converted on the processor"
+  [ "$(changed_pixels before after)" != 0 ] || fail "$* with GL: the picture stood still"
+  pass "$*: GL shows a picture of $(colours gl) colours that moves on, converting nothing"
+}
+forced_in --root
+forced_in -s
+python3 "$(dirname "$0")/depth_window.py" TrueColor 24 300x200 >"$X11_DIR/id" &
+plain=$!
+PIDS+=("$plain")
+for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+[ -s "$X11_DIR/id" ] || fail "no window to draw in"
+forced_in --window-id "$(cat "$X11_DIR/id")"
+kill "$plain"; wait "$plain" 2>/dev/null || true
+
+# A window with children over it (xmessage's) is shown through shared memory,
+# over the children, with one line saying why.
+open_host_window
+printf -v host '0x%x' "$HOST_ID"
+start_run --presenter gl --window-id "$host"
+wait_until 20 many_colours host || fail "a window with children: nothing drawn over them"
+end_run "a window with children"
+[ "$(reported presenter)" = shm ] || fail "a window with children: shown by $(reported presenter)"
+[ "$(grep -c "^mirrowen2:" "$X11_DIR/out.log")" = 1 ] || fail "a window with children: $(cat "$X11_DIR/out.log")"
+pass "a window with children over it: shared memory draws over them, with one line"
+kill "$HOST_PID"; wait "$HOST_PID" 2>/dev/null || true
+
+# The environment variable forces it too; the option wins over it.
+MIRROWEN2_PRESENTER=gl start_run --root
+wait_until 20 many_colours env || fail "MIRROWEN2_PRESENTER=gl: nothing drawn"
+end_run "MIRROWEN2_PRESENTER=gl"
+[ "$(reported presenter)" = gl ] || fail "MIRROWEN2_PRESENTER=gl did not choose GL"
+MIRROWEN2_PRESENTER=gl start_run --root --presenter shm
+wait_until 20 many_colours env || fail "--presenter shm: nothing drawn"
+end_run "--presenter shm"
+[ "$(reported presenter)" = shm ] || fail "--presenter shm did not win over MIRROWEN2_PRESENTER=gl"
+pass "MIRROWEN2_PRESENTER chooses, --presenter wins over it"
+
+# The automatic choice passes over a software renderer, saying nothing.
+start_run --root
+wait_until 20 many_colours auto || fail "auto: nothing drawn"
+end_run "auto"
+[ "$(reported presenter)" = shm ] || fail "auto chose $(reported presenter) with a software renderer"
+grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "auto: said $(cat "$X11_DIR/out.log")"
+pass "auto: shared memory where GL would shade on the processor"
+
+# --fps over GL: the label in the bottom-left corner, white on black.
+whites_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
+  -format '%[fx:round(mean*w*h)]' info:; }
+figure_shown() { shot fps; [ "$(whites_in fps 54x26+0+574)" = 208 ]; }
+start_run --presenter gl -s --fps
+wait_until 15 figure_shown || fail "--fps over GL: no \"FPS:\" label ($(whites_in fps 54x26+0+574) white pixels)"
+end_run "--fps over GL"
+pass "--fps is drawn over the GL picture"
+
+# Made to fail at the start: one line, and shared memory draws.
+MIRROWEN2_TEST_GL_FAIL=start start_run --presenter gl --root
+wait_until 20 many_colours failstart || fail "GL failing at the start: nothing drawn"
+end_run "GL failing at the start"
+[ "$(grep -c "^mirrowen2:" "$X11_DIR/out.log")" = 1 ] || fail "GL failing at the start: $(cat "$X11_DIR/out.log")"
+grep -q "the GL presenter cannot start" "$X11_DIR/out.log" || fail "no word of GL's failure: $(cat "$X11_DIR/out.log")"
+[ "$(reported presenter)" = shm ] || fail "GL failing at the start: shown by $(reported presenter)"
+pass "GL failing at the start: one line, and the picture through shared memory"
+
+# Made to fail after 40 pictures: one line, the picture stays and moves on.
+MIRROWEN2_TEST_GL_FAIL=40 start_run --presenter gl -s
+said() { grep -q "the GL presenter stopped" "$X11_DIR/out.log"; }
+wait_until 20 said || fail "GL failing later: no word of it: $(cat "$X11_DIR/out.log")"
+wait_until 20 many_colours faillater || fail "GL failing later: the screen went dark ($(colours faillater) colours)"
+sleep 1; shot faillater2
+[ "$(changed_pixels faillater faillater2)" != 0 ] || fail "GL failing later: the picture stood still"
+end_run "GL failing later"
+[ "$(grep -c "^mirrowen2:" "$X11_DIR/out.log")" = 1 ] || fail "GL failing later: $(cat "$X11_DIR/out.log")"
+[ "$(reported presenter)" = shm ] || fail "GL failing later: shown by $(reported presenter) at the end"
+pass "GL failing in the middle of a run: one line, and the picture goes on through shared memory"
+
+# A mistaken choice is refused as the other option mistakes are.
+start_run --presenter vulkan
+[ "$(wait_run 5)" = 2 ] || fail "--presenter vulkan was not refused"
+grep -q "auto, gl or shm" "$X11_DIR/out.log" || fail "--presenter vulkan: $(cat "$X11_DIR/out.log")"
+pass "--presenter takes auto, gl or shm only"
