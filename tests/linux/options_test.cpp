@@ -77,6 +77,19 @@ TEST(X11OptionsTest, ShowsTheFrameRateWhenAsked) {
   EXPECT_FALSE(ParseX11({"--fps", "--no-fps"}, std::nullopt)->showFps);
 }
 
+TEST(X11OptionsTest, ChoosesThePresenterWhenAsked) {
+  using platform::host::PresenterChoice;
+  EXPECT_EQ(ParseX11({"--root"}, std::nullopt)->presenter, std::nullopt);
+  EXPECT_EQ(ParseX11({"--presenter", "gl"}, std::nullopt)->presenter, PresenterChoice::Gl);
+  EXPECT_EQ(ParseX11({"--presenter", "shm", "-s"}, std::nullopt)->presenter, PresenterChoice::Shm);
+  EXPECT_EQ(ParseX11({"--presenter", "gl", "--presenter", "auto"}, std::nullopt)->presenter, PresenterChoice::Auto);
+  for (const Args& wrong : {Args{"--presenter"}, Args{"--presenter", "GL"}, Args{"--presenter", ""}}) {
+    std::string error;
+    EXPECT_FALSE(ParseX11(wrong, std::nullopt, &error));
+    EXPECT_NE(error.find("auto, gl or shm"), std::string::npos) << error;
+  }
+}
+
 TEST(X11OptionsTest, RefusesMistakesWithTheReason) {
   const struct {
     Args args;

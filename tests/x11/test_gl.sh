@@ -27,20 +27,37 @@ end_run() {
 }
 reported() { grep -m1 "^$1=" "$X11_DIR/out.log" | cut -d= -f2; }
 export MIRROWEN2_PALETTE_STEPS=1
+# Drawings of three seconds: one of few colours (a cleared screen, a dark
+# palette) is soon followed by another.
+short=(--min-time 3 --max-time 3)
 
 # Forced, in each mode: the picture is drawn, GL shows it, nothing is said.
 # The window given by id is a plain one, as XScreenSaver's is; it comes last
 # (over the root, it would take GL from the root's drawing).
+# At most one picture each refresh interval (Xvfb tells no rate: 60 Hz), and
+# every interval in which the palette stepped shown (the last one may be cut
+# short by the end).
+paced() {
+  local pictures made shown most
+  pictures=$(reported pictures); made=$(reported palette_steps_made); shown=$(reported palette_steps_shown)
+  most=$(( (($(date +%s%N) - started) / 1000000 + 1000) * 60 / 1000 ))
+  [ "$pictures" -le "$most" ] || fail "$1: $pictures pictures, more than one a refresh ($most)"
+  echo "$1: $pictures pictures (at most $most), $shown of $made step intervals shown"
+  [ "$made" -gt 0 ] && [ $((made - shown)) -le 1 ] && [ "$shown" -le "$made" ] ||
+    fail "$1: $shown of $made refresh intervals with a palette step shown"
+}
 forced_in() {
+  started=$(date +%s%N)
   # shellcheck disable=SC2068
-  start_run --presenter gl $@
-  wait_until 20 many_colours "gl" || fail "$* with GL: only $(colours gl) colours on the screen"
+  start_run "${short[@]}" --presenter gl $@
+  wait_until 40 many_colours "gl" || fail "$* with GL: only $(colours gl) colours on the screen"
   shot before; sleep 1; shot after
   end_run "$* with GL"
   [ "$(reported presenter)" = gl ] || fail "$*: the GL presenter was not used: $(cat "$X11_DIR/out.log")"
   grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "$* with GL: said $(cat "$X11_DIR/out.log")"
   [ "$(reported pixels_converted)" = 0 ] || fail "$* with GL: pixels converted on the processor"
   [ "$(changed_pixels before after)" != 0 ] || fail "$* with GL: the picture stood still"
+  [ "$1" = -s ] && paced "$* with GL"
   pass "$*: GL shows a picture of $(colours gl) colours that moves on, converting nothing"
 }
 forced_in --root
@@ -57,8 +74,8 @@ kill "$plain"; wait "$plain" 2>/dev/null || true
 # over the children, with one line saying why.
 open_host_window
 printf -v host '0x%x' "$HOST_ID"
-start_run --presenter gl --window-id "$host"
-wait_until 20 many_colours host || fail "a window with children: nothing drawn over them"
+start_run "${short[@]}" --presenter gl --window-id "$host"
+wait_until 40 many_colours host || fail "a window with children: nothing drawn over them"
 end_run "a window with children"
 [ "$(reported presenter)" = shm ] || fail "a window with children: shown by $(reported presenter)"
 [ "$(grep -c "^mirrowen2:" "$X11_DIR/out.log")" = 1 ] || fail "a window with children: $(cat "$X11_DIR/out.log")"
@@ -66,19 +83,25 @@ pass "a window with children over it: shared memory draws over them, with one li
 kill "$HOST_PID"; wait "$HOST_PID" 2>/dev/null || true
 
 # The environment variable forces it too; the option wins over it.
-MIRROWEN2_PRESENTER=gl start_run --root
-wait_until 20 many_colours env || fail "MIRROWEN2_PRESENTER=gl: nothing drawn"
+MIRROWEN2_PRESENTER=gl start_run "${short[@]}" --root
+wait_until 40 many_colours env || fail "MIRROWEN2_PRESENTER=gl: nothing drawn"
 end_run "MIRROWEN2_PRESENTER=gl"
 [ "$(reported presenter)" = gl ] || fail "MIRROWEN2_PRESENTER=gl did not choose GL"
-MIRROWEN2_PRESENTER=gl start_run --root --presenter shm
-wait_until 20 many_colours env || fail "--presenter shm: nothing drawn"
+MIRROWEN2_PRESENTER=gl start_run "${short[@]}" --root --presenter shm
+wait_until 40 many_colours env || fail "--presenter shm: nothing drawn"
 end_run "--presenter shm"
 [ "$(reported presenter)" = shm ] || fail "--presenter shm did not win over MIRROWEN2_PRESENTER=gl"
+started=$(date +%s%N)
+start_run "${short[@]}" -s --presenter shm
+wait_until 40 many_colours shm || fail "-s --presenter shm: nothing drawn"
+sleep 1
+end_run "-s --presenter shm"
+paced "-s through shared memory"
 pass "MIRROWEN2_PRESENTER chooses, --presenter wins over it"
 
 # The automatic choice passes over a software renderer, saying nothing.
-start_run --root
-wait_until 20 many_colours auto || fail "auto: nothing drawn"
+start_run "${short[@]}" --root
+wait_until 40 many_colours auto || fail "auto: nothing drawn"
 end_run "auto"
 [ "$(reported presenter)" = shm ] || fail "auto chose $(reported presenter) with a software renderer"
 grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "auto: said $(cat "$X11_DIR/out.log")"
@@ -88,14 +111,14 @@ pass "auto: shared memory where GL would shade on the processor"
 whites_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
   -format '%[fx:round(mean*w*h)]' info:; }
 figure_shown() { shot fps; [ "$(whites_in fps 54x26+0+574)" = 208 ]; }
-start_run --presenter gl -s --fps
+start_run "${short[@]}" --presenter gl -s --fps
 wait_until 15 figure_shown || fail "--fps over GL: no \"FPS:\" label ($(whites_in fps 54x26+0+574) white pixels)"
 end_run "--fps over GL"
 pass "--fps is drawn over the GL picture"
 
 # Made to fail at the start: one line, and shared memory draws.
-MIRROWEN2_TEST_GL_FAIL=start start_run --presenter gl --root
-wait_until 20 many_colours failstart || fail "GL failing at the start: nothing drawn"
+MIRROWEN2_TEST_GL_FAIL=start start_run "${short[@]}" --presenter gl --root
+wait_until 40 many_colours failstart || fail "GL failing at the start: nothing drawn"
 end_run "GL failing at the start"
 [ "$(grep -c "^mirrowen2:" "$X11_DIR/out.log")" = 1 ] || fail "GL failing at the start: $(cat "$X11_DIR/out.log")"
 grep -q "the GL presenter cannot start" "$X11_DIR/out.log" || fail "no word of GL's failure: $(cat "$X11_DIR/out.log")"
@@ -103,10 +126,10 @@ grep -q "the GL presenter cannot start" "$X11_DIR/out.log" || fail "no word of G
 pass "GL failing at the start: one line, and the picture through shared memory"
 
 # Made to fail after 40 pictures: one line, the picture stays and moves on.
-MIRROWEN2_TEST_GL_FAIL=40 start_run --presenter gl -s
+MIRROWEN2_TEST_GL_FAIL=40 start_run "${short[@]}" --presenter gl -s
 said() { grep -q "the GL presenter stopped" "$X11_DIR/out.log"; }
 wait_until 20 said || fail "GL failing later: no word of it: $(cat "$X11_DIR/out.log")"
-wait_until 20 many_colours faillater || fail "GL failing later: the screen went dark ($(colours faillater) colours)"
+wait_until 40 many_colours faillater || fail "GL failing later: the screen went dark ($(colours faillater) colours)"
 sleep 1; shot faillater2
 [ "$(changed_pixels faillater faillater2)" != 0 ] || fail "GL failing later: the picture stood still"
 end_run "GL failing later"
@@ -115,7 +138,7 @@ end_run "GL failing later"
 pass "GL failing in the middle of a run: one line, and the picture goes on through shared memory"
 
 # A mistaken choice is refused as the other option mistakes are.
-start_run --presenter vulkan
+start_run "${short[@]}" --presenter vulkan
 [ "$(wait_run 5)" = 2 ] || fail "--presenter vulkan was not refused"
 grep -q "auto, gl or shm" "$X11_DIR/out.log" || fail "--presenter vulkan: $(cat "$X11_DIR/out.log")"
 pass "--presenter takes auto, gl or shm only"
