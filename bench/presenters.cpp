@@ -6,11 +6,12 @@
 //       DISPLAY at most once each 1/60 s of the simulated clock, always with
 //       the latest palette; prints the presenter's counts, so the figures are
 //       the same on every machine.
-//   presenters --floor WxH [--rounds N]
-//       the best wall time of a palette step that recolours every pixel,
-//       shown by the shared-memory presenter and waited for until the X server
-//       has copied it (client and server one after the other), beside the
-//       best time of a memcpy of the frame's 32-bit pixels.
+//   presenters --floor WxH --server PID [--rounds N]
+//       the processor time of a palette step that recolours every pixel,
+//       shown by the shared-memory presenter: this thread's and the X
+//       server's (PID) over the rounds, each waited for until the server has
+//       copied it; beside the least processor time of a memcpy of the frame's
+//       32-bit pixels.
 // Prints key=value lines.
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,8 @@
 #include "window/drawing_wnd.h"
 
 #include <X11/Xlib.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace host = platform::host;
 
@@ -124,7 +127,32 @@ int Counts(::Display* display, int width, int height, bool gl, int milliseconds,
   return code;
 }
 
-int Floor(::Display* display, int width, int height, int rounds) {
+// A process's processor time in milliseconds, from its accounting in /proc.
+double ProcessMilliseconds(int pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return 0;
+  char text[1024] = {};
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  text[n] = '\0';
+  const char* after = std::strrchr(text, ')');  // the name may hold blanks
+  unsigned long long user = 0, system = 0;
+  if (after == nullptr ||
+      std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+    return 0;
+  }
+  return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double OwnMilliseconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+int Floor(::Display* display, int width, int height, int rounds, int server) {
   const Window w = MakeWindow(display, width, height);
   host::X11Picture picture(display);
   if (!picture.Open(w)) return 1;
@@ -145,25 +173,28 @@ int Floor(::Display* display, int width, int height, int rounds) {
   }
   picture.Present(device, true);
   XSync(display, False);
-  double best = 1e9;
+  const double clientBefore = OwnMilliseconds(CLOCK_THREAD_CPUTIME_ID), serverBefore = ProcessMilliseconds(server);
+  const auto wallStart = Clock::now();
   for (int r = 0; r < rounds; ++r) {
     std::rotate(entries.begin(), entries.begin() + 1, entries.end());
     device.AnimatePalette(id, 0, 236, entries.data());
-    const auto start = Clock::now();
     picture.Present(device, false);
     XSync(display, False);
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
+  const double wall = std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count() / rounds;
+  const double client = (OwnMilliseconds(CLOCK_THREAD_CPUTIME_ID) - clientBefore) / rounds;
+  const double serverTime = (ProcessMilliseconds(server) - serverBefore) / rounds;
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
   std::vector<std::uint8_t> from(bytes, 1), to(bytes, 0);
   double copy = 1e9;
   for (int r = 0; r < rounds; ++r) {
     from[static_cast<std::size_t>(r) % bytes] = static_cast<std::uint8_t>(r);
-    const auto start = Clock::now();
+    const double start = OwnMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     std::memcpy(to.data(), from.data(), bytes);
-    copy = std::min(copy, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    copy = std::min(copy, OwnMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start);
   }
-  std::printf("step_ms=%.3f\nmemcpy_ms=%.3f\nsent_bytes=%llu\ncheck=%d\n", best, copy,
+  std::printf("step_ms=%.3f\nclient_ms=%.3f\nserver_ms=%.3f\nwall_ms=%.3f\nmemcpy_ms=%.3f\nsent_bytes=%llu\ncheck=%d\n",
+              client + serverTime, client, serverTime, wall, copy,
               static_cast<unsigned long long>(picture.Counts().pixelBytes), to[bytes / 2]);
   picture.Close();
   return 0;
@@ -171,7 +202,7 @@ int Floor(::Display* display, int width, int height, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 0, height = 0, milliseconds = 8000, seed = 7, rounds = 20;
+  int width = 0, height = 0, milliseconds = 8000, seed = 7, rounds = 20, server = 0;
   bool counts = false, floor = false, gl = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
@@ -185,6 +216,8 @@ int main(int argc, char** argv) {
       milliseconds = std::atoi(argv[i + 1]);
     } else if (a == "--seed") {
       seed = std::atoi(argv[i + 1]);
+    } else if (a == "--server") {
+      server = std::atoi(argv[i + 1]);
     } else if (a == "--rounds") {
       rounds = std::max(1, std::atoi(argv[i + 1]));
     } else {
@@ -192,8 +225,8 @@ int main(int argc, char** argv) {
     }
   }
   ::Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr || (!counts && !floor)) return 2;
-  const int code = counts ? Counts(display, width, height, gl, milliseconds, seed) : Floor(display, width, height, rounds);
+  if (display == nullptr || (!counts && !floor) || (floor && server <= 0)) return 2;
+  const int code = counts ? Counts(display, width, height, gl, milliseconds, seed) : Floor(display, width, height, rounds, server);
   XCloseDisplay(display);
   return code;
 }

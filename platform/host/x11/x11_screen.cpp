@@ -140,7 +140,8 @@ bool X11Screen::OpenPresenter(unsigned long window) {
     std::fprintf(stderr, "mirrowen2: this build has no GL presenter: showing the picture through shared memory\n");
   }
 #endif
-  if (std::strcmp(state->picture->Name(), "GL") != 0) state->picture = std::make_unique<X11Picture>(d);
+  const bool glOpen = std::strcmp(state->picture->Name(), "GL") == 0;
+  if (!glOpen) state->picture = std::make_unique<X11Picture>(d);
   state->picture->SetOrigin(state->originX, state->originY);
   state->picture->AfterPut(state->afterPut);
   state->presentedChanges = ~std::uint64_t{0};
@@ -152,7 +153,7 @@ bool X11Screen::OpenPresenter(unsigned long window) {
                                                std::chrono::duration<double>(1000.0 / millihertz))
                                          : std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(16667));
   }
-  return state->picture->Open(window);
+  return glOpen || state->picture->Open(window);
 }
 
 // The GL presenter failed while showing: the shared-memory one takes over the
