@@ -279,8 +279,7 @@ def print_presenters(res):
     on every machine), and the shared-memory presenter's full-frame step
     beside two copies of the frame (this machine, this run)."""
     def value(size, who, key):
-        v = median_of(res, f"counts{size}.{who}.{key}")
-        return v
+        return median_of(res, f"counts{size}.{who}.{key}")
 
     def kb(v):
         return "-" if v is None else (f"{v / 1024:.1f} KiB" if v < 1024 * 1024 else f"{v / 1048576:.2f} MiB")
@@ -317,9 +316,9 @@ def print_presenters(res):
         goal = size in ("1920x1080", "3840x2160")
         floor.append([size, f"{step:.2f} ms", f"{2 * copy:.2f} ms", f"{ratio:.2f}x", "<= 1.3x" if goal else "",
                       verdict(ratio <= 1.3) if goal else ""])
-    print_rows("Shared memory, a palette step that recolours every pixel: client then X server, the best of the "
-               "rounds, beside two memcpys of the 32-bit frame in the same run",
-               ["size", "step", "two memcpys", "ratio", "goal", ""], floor)
+    print_rows("Shared memory, a palette step that recolours every pixel: processor time of the client and the X "
+               "server a step, beside two memcpys of the 32-bit frame in the same run (the least of the rounds)",
+               ["size", "client + server", "two memcpys", "ratio", "goal", ""], floor)
 
 
 def print_first_pixels(res):

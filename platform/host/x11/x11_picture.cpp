@@ -76,6 +76,7 @@ bool X11Picture::Open(Window target) {
     return false;
   }
   gc = XCreateGC(display, window, 0, nullptr);
+  everSent.clear();
   // Draw over whatever children the window has, as a saver should.
   XSetSubwindowMode(display, gc, IncludeInferiors);
   return true;
@@ -377,6 +378,33 @@ bool X11Picture::FollowCells(const SoftDevice& device, bool paletteChanged) {
   return paletteChanged;
 }
 
+// A black tile never sent shows what the window's black background shows
+// (an exposure clears to it too): the first picture of a new window, mostly
+// such tiles, goes out at once, even on a monitor of 8K. A tile once sent may
+// still show other colours, and is sent whatever it holds.
+void X11Picture::UnmarkBlackTiles(const SoftDevice& device) {
+  const bool slots = device.GetKind() == SoftDevice::Kind::Palette8;
+  if (slots && !(device.SlotColors()[0] == SoftDevice::Rgb{})) return;
+  const int w = device.Width(), h = device.Height(), across = device.TilesAcross();
+  for (int ty = 0; ty < device.TilesDown(); ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      if (everSent[static_cast<std::size_t>(ty) * across + tx] != 0) continue;
+      const int left = tx * SoftDevice::kTileWidth, right = std::min(w, left + SoftDevice::kTileWidth);
+      const int top = ty * SoftDevice::kTileHeight, bottom = std::min(h, top + SoftDevice::kTileHeight);
+      std::uint32_t any = 0;
+      for (int y = top; y < bottom && any == 0; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w;
+        if (slots) {
+          for (int x = left; x < right; ++x) any |= device.Slots()[row + x];
+        } else {
+          for (int x = left; x < right; ++x) any |= device.Words()[row + x];
+        }
+      }
+      if (any == 0) tiles[static_cast<std::size_t>(ty) * across + tx] = 0;
+    }
+  }
+}
+
 // Band by band: the marked tiles converted into the band's image, then each
 // run of them along a row of tiles sent as one piece.
 bool X11Picture::SendTiles(const SoftDevice& device) {
@@ -428,6 +456,12 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
 
   const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
   device.TakeChangedArea(tiles);
+  // A new window has shown nothing of ours; after a change of the tiles'
+  // grid every tile counts as sent.
+  if (everSent.size() != tiles.size() || everSentAcross != device.TilesAcross()) {
+    everSent.assign(tiles.size(), everSent.empty() ? 0 : 1);
+    everSentAcross = device.TilesAcross();
+  }
   const bool paletteChanged = device.TakePaletteChanged();
   const std::uint64_t paletteBytesBefore = counts.paletteBytes;
   if (colormapDisplay) {
@@ -438,8 +472,10 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
   if (everything) {
     std::fill(tiles.begin(), tiles.end(), 1);
     if (paletteDevice) shown = device.SlotColors();
+    if (blackBackground && !colormapDisplay) UnmarkBlackTiles(device);
   }
   const bool sent = SendTiles(device);
+  for (std::size_t i = 0; i < tiles.size(); ++i) everSent[i] |= tiles[i];
   if (!shared || (colormapDisplay && !sent)) XFlush(display);
   // Every slot whose colour changed was in a tile sent (or in a cell stored):
   // the latest palette state is on the screen.

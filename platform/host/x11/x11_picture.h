@@ -42,6 +42,7 @@ class X11Picture : public X11Presenter {
   }
   void AfterPut(std::function<void()> handler) override { afterPut = std::move(handler); }
   bool Present(SoftDevice& device, bool everything) override;
+  void BlackBackground(bool black) override { blackBackground = black; }
   const char* Name() const override { return "shared memory"; }
   const PresenterCounts& Counts() const override { return counts; }
 
@@ -60,6 +61,7 @@ class X11Picture : public X11Presenter {
   bool FollowCells(const SoftDevice& device, bool paletteChanged);
   void MakeCube();
   void MarkRecoloured(const SoftDevice& device);
+  void UnmarkBlackTiles(const SoftDevice& device);
   bool SendTiles(const SoftDevice& device);
   static constexpr int kBandRows = 128;
 
@@ -92,6 +94,10 @@ class X11Picture : public X11Presenter {
   std::vector<std::uint8_t> tiles;  // the device's tiles to send
   std::array<SoftDevice::Rgb, 256> shown{};  // the slot colours the screen shows
   PresenterCounts counts;
+  bool blackBackground = false;
+  // Tiles sent since Open (1) or not yet (0), which show the background.
+  std::vector<std::uint8_t> everSent;
+  int everSentAcross = 0;
 };
 
 }  // namespace platform::host

@@ -37,6 +37,9 @@ class X11Presenter {
   virtual void SetOrigin(int x, int y) = 0;
   // The window's size changed (the presenter may count its rows from the bottom).
   virtual void WindowResized(int /*width*/, int /*height*/) {}
+  // The window is cleared to black wherever it is exposed (its background),
+  // so black parts of the picture need not be sent when all of it is.
+  virtual void BlackBackground(bool /*black*/) {}
   // Called after each picture shown: to draw over it.
   virtual void AfterPut(std::function<void()> handler) = 0;
   // Brings the window up to date with the device: what changed, or everything.

@@ -144,6 +144,8 @@ bool X11Screen::OpenPresenter(unsigned long window) {
   if (!glOpen) state->picture = std::make_unique<X11Picture>(d);
   state->picture->SetOrigin(state->originX, state->originY);
   state->picture->AfterPut(state->afterPut);
+  // Our own windows have a black background; another program's may have any.
+  state->picture->BlackBackground(state->ownWindow);
   state->presentedChanges = ~std::uint64_t{0};
   XWindowAttributes attributes;
   if (XGetWindowAttributes(d, window, &attributes)) {
@@ -170,6 +172,7 @@ void X11Screen::FallBack() {
   auto shm = std::make_unique<X11Picture>(state->display);
   shm->SetOrigin(state->originX, state->originY);
   shm->AfterPut(state->afterPut);
+  shm->BlackBackground(state->ownWindow);
   shm->Open(state->window);
   state->picture = std::move(shm);
 }
