@@ -282,6 +282,28 @@ TEST_F(X11GlPictureTest, SendsOnlyThePaletteForAStepAndOnlyTheTilesDrawn) {
   EXPECT_EQ(shm->Counts().pixelBytes, shm->Counts().pixelsConverted * 4);
 }
 
+TEST_F(X11GlPictureTest, LeavesToSharedMemoryWhatItCannotShowAsItShouldBe) {
+  if (display == nullptr) GTEST_SKIP();
+  {
+    // GL would draw beneath the children, where a saver draws over them.
+    const Window parent = MakeWindow(60, 40);
+    const Window child = XCreateSimpleWindow(other, parent, 5, 5, 20, 10, 0, 0, 0);
+    XMapWindow(other, child);
+    XSync(other, False);
+    X11GlPicture covered(display);
+    EXPECT_FALSE(covered.Open(parent));
+    EXPECT_TRUE(covered.Unsuitable()) << covered.Problem();
+  }
+  X11GlPicture wide(display);
+  if (!wide.Open(MakeWindow(40, 30))) GTEST_SKIP() << "no GL for the window here: " << wide.Problem();
+  EXPECT_FALSE(wide.Unsuitable());
+  // Wider than any GL texture, though not taller.
+  SoftDevice device(40000, 1, Kind::Palette8);
+  EXPECT_FALSE(wide.Present(device, true));
+  EXPECT_TRUE(wide.Failed());
+  EXPECT_NE(wide.Problem().find("largest GL texture"), std::string::npos) << wide.Problem();
+}
+
 TEST_F(X11GlPictureTest, TheTestSwitchMakesItFailAtTheStartOrAfterPictures) {
   if (display == nullptr) GTEST_SKIP();
   setenv("MIRROWEN2_TEST_GL_FAIL", "start", 1);
