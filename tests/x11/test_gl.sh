@@ -17,6 +17,71 @@ start_display 800x600x24
 grep -q SKIPPED "$X11_DIR/gtest.log" && { cat "$X11_DIR/gtest.log" >&2; fail "the GL presenter tests did not run"; }
 pass "GL and shared memory show the same bytes through cycling, fade, morph, wipes, resizes and an origin"
 
+# The real program, stopped at a moment of a seeded drawing in simulated time
+# (the test switch MIRROWEN2_TEST_FREEZE=SEED:MS), against --render of the
+# same seed, moment and settings, byte for byte, through either presenter:
+# colour cycling, a drawing after the fade of a clearing and the new palette,
+# the old picture morphed into the next palette, a wipe in direct colour, in
+# a window given by id and on the root window. (In simulated time the fade
+# and the morph take less than a millisecond; their steps between are
+# compared above, call by call.)
+same_as_render() { [ "$(compare -metric AE "$X11_DIR/$1.png" "$X11_DIR/$2.png" null: 2>&1)" = 0 ]; }
+shot_of() { if [ "$2" = root ]; then shot "$1"; else import -window "$2" "$X11_DIR/$1.png"; fi; }
+frozen_case() {
+  local name=$1 seed=$2 ms=$3 target=$4 size=$5 who
+  shift 5
+  "$PROGRAM" --render "$X11_DIR/$name-render.png" --seed "$seed" --ms "$ms" --size "$size" "$@" >/dev/null 2>&1 ||
+    fail "$name: --render failed"
+  [ "$(convert "$X11_DIR/$name-render.png" -format %k info:)" -ge 3 ] || fail "$name: the moment chosen shows too little"
+  for who in shm gl; do
+    if [ "$target" = root ]; then
+      MIRROWEN2_TEST_FREEZE="$seed:$ms" start_run --root --presenter "$who" "$@"
+    else
+      MIRROWEN2_TEST_FREEZE="$seed:$ms" start_run --window-id "$target" --presenter "$who" "$@"
+    fi
+    shown() { shot_of "$name-$who" "$target"; same_as_render "$name-$who" "$name-render"; }
+    wait_until 30 shown || fail "$name through $who: the screen differs from --render in \
+$(compare -metric AE "$X11_DIR/$name-$who.png" "$X11_DIR/$name-render.png" null: 2>&1) pixels"
+    kill -TERM "$(program_pid)" 2>/dev/null || true
+    [ "$(wait_run 5)" = 143 ] || fail "$name through $who: $(cat "$X11_DIR/out.log")"
+  done
+  pass "$name: both presenters show the picture of --render byte for byte"
+}
+unset MIRROWEN2_PALETTE_STEPS
+python3 "$(dirname "$0")/depth_window.py" TrueColor 24 320x240 >"$X11_DIR/id" &
+plain=$!
+PIDS+=("$plain")
+for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
+[ -s "$X11_DIR/id" ] || fail "no window to draw in"
+id=$(cat "$X11_DIR/id")
+second=(--min-time 1 --max-time 1)
+frozen_case "colour cycling" 5 3000 "$id" 320x240
+frozen_case "a drawing after a faded clearing" 3 5000 "$id" 320x240 "${second[@]}" --clear-screen 100
+frozen_case "a drawing over the old picture morphed into its palette" 3 2600 "$id" 320x240 "${second[@]}" --clear-screen 0
+frozen_case "a wipe in direct colour" 3 1100 "$id" 320x240 "${second[@]}" --clear-screen 100 --no-use-animation
+# The same window grown after the moment: the device follows, the drawing
+# starts afresh and stops at once; both presenters show the same bytes.
+settled() {  # two pictures of the window a moment apart are the same
+  import -window "$id" "$X11_DIR/$1-a.png"; sleep 1; import -window "$id" "$X11_DIR/$1.png"
+  same_as_render "$1-a" "$1"
+}
+for who in shm gl; do
+  xdotool windowsize "$id" 320 240
+  MIRROWEN2_TEST_FREEZE=5:3000 start_run --window-id "$id" --presenter "$who"
+  shown() { import -window "$id" "$X11_DIR/before-$who.png"; same_as_render "before-$who" "colour cycling-render"; }
+  wait_until 30 shown || fail "the window to be resized, through $who: not the picture of --render"
+  xdotool windowsize "$id" 400 300
+  grown() { settled "grown-$who" && [ "$(identify -format %w "$X11_DIR/grown-$who.png")" = 400 ]; }
+  wait_until 30 grown || fail "the grown window through $who did not settle"
+  kill -TERM "$(program_pid)" 2>/dev/null || true
+  [ "$(wait_run 5)" = 143 ] || fail "the grown window through $who: $(cat "$X11_DIR/out.log")"
+done
+same_as_render grown-shm grown-gl ||
+  fail "the grown window: GL and shared memory differ in $(compare -metric AE "$X11_DIR/grown-shm.png" "$X11_DIR/grown-gl.png" null: 2>&1) pixels"
+pass "a window grown after the moment: both presenters show the same bytes"
+kill "$plain"; wait "$plain" 2>/dev/null || true
+frozen_case "the root window" 9 2500 root 800x600
+
 colours() { convert "$X11_DIR/$1.png" -format %k info:; }
 many_colours() { shot "$1"; [ "$(colours "$1")" -ge 8 ]; }
 # Ends the run by SIGTERM and prints what it reported (MIRROWEN2_PALETTE_STEPS).
@@ -62,12 +127,12 @@ forced_in() {
 }
 forced_in --root
 forced_in -s
-python3 "$(dirname "$0")/depth_window.py" TrueColor 24 300x200 >"$X11_DIR/id" &
+python3 "$(dirname "$0")/depth_window.py" TrueColor 24 300x200 >"$X11_DIR/id2" &
 plain=$!
 PIDS+=("$plain")
-for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
-[ -s "$X11_DIR/id" ] || fail "no window to draw in"
-forced_in --window-id "$(cat "$X11_DIR/id")"
+for _ in $(seq 200); do [ -s "$X11_DIR/id2" ] && break; sleep 0.1; done
+[ -s "$X11_DIR/id2" ] || fail "no window to draw in"
+forced_in --window-id "$(cat "$X11_DIR/id2")"
 kill "$plain"; wait "$plain" 2>/dev/null || true
 
 # A window with children over it (xmessage's) is shown through shared memory,
