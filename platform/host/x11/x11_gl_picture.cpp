@@ -6,9 +6,12 @@
 #include <GL/glx.h>
 #include <GL/glxext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform::host {
 namespace {
@@ -46,6 +49,101 @@ void main() {
   }
 }
 )";
+
+// libGL is loaded when a GL presenter first starts, not with the program:
+// the shared-memory presenter, the usual one, then carries none of it. By
+// its name, from the system's library path; it is never unloaded (drivers
+// do not expect it).
+#define MIRROWEN2_GL_FUNCTIONS \
+  X(glActiveTexture) \
+  X(glAttachShader) \
+  X(glBindFragDataLocation) \
+  X(glBindTexture) \
+  X(glClear) \
+  X(glClearColor) \
+  X(glCompileShader) \
+  X(glCreateProgram) \
+  X(glCreateShader) \
+  X(glDeleteProgram) \
+  X(glDeleteShader) \
+  X(glDeleteTextures) \
+  X(glDisable) \
+  X(glDrawArrays) \
+  X(glGenTextures) \
+  X(glGetError) \
+  X(glGetIntegerv) \
+  X(glGetProgramiv) \
+  X(glGetShaderiv) \
+  X(glGetString) \
+  X(glGetStringi) \
+  X(glGetUniformLocation) \
+  X(glLinkProgram) \
+  X(glPixelStorei) \
+  X(glShaderSource) \
+  X(glTexImage2D) \
+  X(glTexParameteri) \
+  X(glTexSubImage2D) \
+  X(glUniform1i) \
+  X(glUniform2i) \
+  X(glUseProgram) \
+  X(glViewport) \
+  X(glXCreateNewContext) \
+  X(glXCreateWindow) \
+  X(glXDestroyContext) \
+  X(glXDestroyWindow) \
+  X(glXGetCurrentContext) \
+  X(glXGetFBConfigAttrib) \
+  X(glXGetFBConfigs) \
+  X(glXGetProcAddressARB) \
+  X(glXGetVisualFromFBConfig) \
+  X(glXMakeContextCurrent) \
+  X(glXQueryExtension) \
+  X(glXQueryExtensionsString) \
+  X(glXQueryVersion) \
+  X(glXSwapBuffers) \
+  X(glXWaitGL) \
+  /* the end */
+
+struct Api {
+#define X(name) decltype(&::name) name = nullptr;
+  MIRROWEN2_GL_FUNCTIONS
+#undef X
+};
+Api api;
+
+bool LoadGl(std::string& why) {
+  static int loaded = 0;  // 0 not tried, 1 loaded, -1 failed
+  if (loaded != 0) {
+    if (loaded < 0) why = "libGL.so.1 cannot be loaded";
+    return loaded > 0;
+  }
+  loaded = -1;
+  void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    why = "libGL.so.1 cannot be loaded";
+    return false;
+  }
+  using Proc = void (*)();
+  auto find = reinterpret_cast<Proc (*)(const GLubyte*)>(dlsym(library, "glXGetProcAddressARB"));
+  bool all = find != nullptr;
+#define X(name)                                                                                   \
+  {                                                                                               \
+    void* at = dlsym(library, #name);                                                             \
+    api.name = at != nullptr ? reinterpret_cast<decltype(api.name)>(at)                           \
+                             : (find != nullptr ? reinterpret_cast<decltype(api.name)>(           \
+                                                      find(reinterpret_cast<const GLubyte*>(#name))) \
+                                                : nullptr);                                       \
+    all = all && api.name != nullptr;                                                             \
+  }
+  MIRROWEN2_GL_FUNCTIONS
+#undef X
+  if (!all) {
+    why = "libGL.so.1 lacks functions the presenter needs";
+    return false;
+  }
+  loaded = 1;
+  return true;
+}
 
 bool HasWord(const char* list, const char* word) {
   if (list == nullptr) return false;
@@ -128,27 +226,27 @@ bool X11GlPicture::MakeContext(Window target) {
     return Fail("windows of its own cover parts of the window");
   }
   int errorBase = 0, eventBase = 0, major = 0, minor = 0;
-  if (!glXQueryExtension(display, &errorBase, &eventBase) || !glXQueryVersion(display, &major, &minor) ||
+  if (!api.glXQueryExtension(display, &errorBase, &eventBase) || !api.glXQueryVersion(display, &major, &minor) ||
       (major == 1 && minor < 3)) {
     return Fail("the display has no GLX 1.3");
   }
   const int screen = XScreenNumberOfScreen(attributes.screen);
   const VisualID visualId = XVisualIDFromVisual(attributes.visual);
   int configCount = 0;
-  GLXFBConfig* configs = glXGetFBConfigs(display, screen, &configCount);
+  GLXFBConfig* configs = api.glXGetFBConfigs(display, screen, &configCount);
   GLXFBConfig chosen = nullptr;
   for (int i = 0; i < configCount && chosen == nullptr; ++i) {
     int drawables = 0, renderTypes = 0, doubled = 0, red = 0, green = 0, blue = 0;
-    glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &drawables);
-    glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &renderTypes);
-    glXGetFBConfigAttrib(display, configs[i], GLX_DOUBLEBUFFER, &doubled);
-    glXGetFBConfigAttrib(display, configs[i], GLX_RED_SIZE, &red);
-    glXGetFBConfigAttrib(display, configs[i], GLX_GREEN_SIZE, &green);
-    glXGetFBConfigAttrib(display, configs[i], GLX_BLUE_SIZE, &blue);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &drawables);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &renderTypes);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_DOUBLEBUFFER, &doubled);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_RED_SIZE, &red);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_GREEN_SIZE, &green);
+    api.glXGetFBConfigAttrib(display, configs[i], GLX_BLUE_SIZE, &blue);
     if ((drawables & GLX_WINDOW_BIT) == 0 || (renderTypes & GLX_RGBA_BIT) == 0 || !doubled) continue;
     // Eight bits a channel: the colours go through unchanged.
     if (red != 8 || green != 8 || blue != 8) continue;
-    XVisualInfo* info = glXGetVisualFromFBConfig(display, configs[i]);
+    XVisualInfo* info = api.glXGetVisualFromFBConfig(display, configs[i]);
     if (info != nullptr && info->visualid == visualId) chosen = configs[i];
     if (info != nullptr) XFree(info);
   }
@@ -160,52 +258,52 @@ bool X11GlPicture::MakeContext(Window target) {
 
   auto* previous = XSetErrorHandler(CountGlErrors);
   const int before = glErrorsSeen;
-  gl->context = glXCreateNewContext(display, chosen, GLX_RGBA_TYPE, nullptr, True);
-  if (gl->context != nullptr) gl->drawable = glXCreateWindow(display, chosen, target, nullptr);
+  gl->context = api.glXCreateNewContext(display, chosen, GLX_RGBA_TYPE, nullptr, True);
+  if (gl->context != nullptr) gl->drawable = api.glXCreateWindow(display, chosen, target, nullptr);
   XSync(display, False);
   const bool made = gl->context != nullptr && gl->drawable != 0 && glErrorsSeen == before &&
-                    glXMakeContextCurrent(display, gl->drawable, gl->drawable, gl->context);
+                    api.glXMakeContextCurrent(display, gl->drawable, gl->drawable, gl->context);
   XSync(display, False);
   XSetErrorHandler(previous);
   if (!made || glErrorsSeen != before) return Fail("no GL context for the window");
 
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* renderer = reinterpret_cast<const char*>(api.glGetString(GL_RENDERER));
   accelerated = !SoftwareRenderer(renderer);
-  if (HasWord(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer")) {
+  if (HasWord(api.glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer")) {
     using Query = Bool (*)(int, unsigned int*);
     auto query = reinterpret_cast<Query>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
+        api.glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
     unsigned int value = 0;
     if (query != nullptr && query(GLX_RENDERER_ACCELERATED_MESA, &value)) accelerated = value != 0;
   }
-  if (HasWord(glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer")) {
+  if (HasWord(api.glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer")) {
     gl->copySubBuffer = reinterpret_cast<void (*)(::Display*, GLXDrawable, int, int, int, int)>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+        api.glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
   }
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* version = reinterpret_cast<const char*>(api.glGetString(GL_VERSION));
   if (version == nullptr || std::atoi(version) < 3) return Fail("the GL context is older than 3.0");
   GLint extensions = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  api.glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
   for (GLint i = 0; i < extensions; ++i) {
-    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const char* name = reinterpret_cast<const char*>(api.glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (name != nullptr && std::strcmp(name, "GL_ARB_robustness") == 0) {
       gl->resetStatus = reinterpret_cast<GLenum (*)()>(
-          glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetGraphicsResetStatusARB")));
+          api.glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetGraphicsResetStatusARB")));
     }
   }
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl->maxSide);
+  api.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl->maxSide);
   return true;
 }
 
 bool X11GlPicture::MakeProgram() {
   const auto compile = [](GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
+    const GLuint shader = api.glCreateShader(kind);
+    api.glShaderSource(shader, 1, &source, nullptr);
+    api.glCompileShader(shader);
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    api.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-      glDeleteShader(shader);
+      api.glDeleteShader(shader);
       return GLuint{0};
     }
     return shader;
@@ -213,47 +311,47 @@ bool X11GlPicture::MakeProgram() {
   const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
   const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
   if (vertex == 0 || fragment == 0) return Fail("the look-up shader does not compile");
-  gl->program = glCreateProgram();
-  glAttachShader(gl->program, vertex);
-  glAttachShader(gl->program, fragment);
-  glBindFragDataLocation(gl->program, 0, "colour");
-  glLinkProgram(gl->program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  gl->program = api.glCreateProgram();
+  api.glAttachShader(gl->program, vertex);
+  api.glAttachShader(gl->program, fragment);
+  api.glBindFragDataLocation(gl->program, 0, "colour");
+  api.glLinkProgram(gl->program);
+  api.glDeleteShader(vertex);
+  api.glDeleteShader(fragment);
   GLint ok = GL_FALSE;
-  glGetProgramiv(gl->program, GL_LINK_STATUS, &ok);
+  api.glGetProgramiv(gl->program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) return Fail("the look-up shader does not link");
-  glUseProgram(gl->program);
-  glUniform1i(glGetUniformLocation(gl->program, "indices"), 0);
-  glUniform1i(glGetUniformLocation(gl->program, "palette"), 1);
-  glUniform1i(glGetUniformLocation(gl->program, "words"), 2);
-  gl->directAt = glGetUniformLocation(gl->program, "direct");
-  gl->originAt = glGetUniformLocation(gl->program, "origin");
-  gl->windowHeightAt = glGetUniformLocation(gl->program, "windowHeight");
+  api.glUseProgram(gl->program);
+  api.glUniform1i(api.glGetUniformLocation(gl->program, "indices"), 0);
+  api.glUniform1i(api.glGetUniformLocation(gl->program, "palette"), 1);
+  api.glUniform1i(api.glGetUniformLocation(gl->program, "words"), 2);
+  gl->directAt = api.glGetUniformLocation(gl->program, "direct");
+  gl->originAt = api.glGetUniformLocation(gl->program, "origin");
+  gl->windowHeightAt = api.glGetUniformLocation(gl->program, "windowHeight");
 
   const auto texture = [](GLuint& name, GLenum unit) {
-    glGenTextures(1, &name);
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    api.glGenTextures(1, &name);
+    api.glActiveTexture(unit);
+    api.glBindTexture(GL_TEXTURE_2D, name);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   };
   texture(gl->indexTexture, GL_TEXTURE0);
   texture(gl->paletteTexture, GL_TEXTURE1);
   texture(gl->wordTexture, GL_TEXTURE2);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glActiveTexture(GL_TEXTURE1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SoftDevice::kSystemSlots, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  glActiveTexture(GL_TEXTURE0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, 1, 1, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
+  api.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  api.glActiveTexture(GL_TEXTURE1);
+  api.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SoftDevice::kSystemSlots, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  api.glActiveTexture(GL_TEXTURE0);
+  api.glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, 1, 1, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
   // Colours as they are: nothing blends, dithers or is corrected on the way.
-  glDisable(GL_DITHER);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_FRAMEBUFFER_SRGB);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  return glGetError() == GL_NO_ERROR || Fail("the GL textures cannot be made");
+  api.glDisable(GL_DITHER);
+  api.glDisable(GL_BLEND);
+  api.glDisable(GL_DEPTH_TEST);
+  api.glDisable(GL_FRAMEBUFFER_SRGB);
+  api.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return api.glGetError() == GL_NO_ERROR || Fail("the GL textures cannot be made");
 }
 
 bool X11GlPicture::Open(Window target) {
@@ -263,6 +361,7 @@ bool X11GlPicture::Open(Window target) {
   problem.clear();
   if (display == nullptr) return Fail("no display");
   if (failAfter == 0) return Fail("made to fail by MIRROWEN2_TEST_GL_FAIL");
+  if (std::string why; !LoadGl(why)) return Fail(why);
   gl = new Gl;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, target, &attributes)) WindowResized(attributes.width, attributes.height);
@@ -280,17 +379,17 @@ bool X11GlPicture::Open(Window target) {
 void X11GlPicture::Close() {
   if (gl != nullptr) {
     if (gl->context != nullptr) {
-      if (glXGetCurrentContext() == gl->context) {
-        if (gl->program != 0) glDeleteProgram(gl->program);
+      if (api.glXGetCurrentContext() == gl->context) {
+        if (gl->program != 0) api.glDeleteProgram(gl->program);
         const GLuint names[] = {gl->indexTexture, gl->paletteTexture, gl->wordTexture};
-        glDeleteTextures(3, names);
+        api.glDeleteTextures(3, names);
       }
-      glXMakeContextCurrent(display, 0, 0, nullptr);
-      glXDestroyContext(display, gl->context);
+      api.glXMakeContextCurrent(display, 0, 0, nullptr);
+      api.glXDestroyContext(display, gl->context);
     }
     // The window may have gone first, and its GL drawable with it.
     auto* previous = XSetErrorHandler(CountGlErrors);
-    if (gl->drawable != 0) glXDestroyWindow(display, gl->drawable);
+    if (gl->drawable != 0) api.glXDestroyWindow(display, gl->drawable);
     XSync(display, False);
     XSetErrorHandler(previous);
     delete gl;
@@ -308,16 +407,16 @@ bool X11GlPicture::FitTextures(const SoftDevice& device) {
   if (w > gl->maxSide || h > gl->maxSide) return Fail("the picture is larger than the largest GL texture");
   gl->kind = device.GetKind();
   if (gl->kind == SoftDevice::Kind::Palette8) {
-    glActiveTexture(GL_TEXTURE0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, w, h, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
+    api.glActiveTexture(GL_TEXTURE0);
+    api.glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, w, h, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
   } else {
-    glActiveTexture(GL_TEXTURE2);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    api.glActiveTexture(GL_TEXTURE2);
+    api.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   }
   gl->textureWidth = w;
   gl->textureHeight = h;
   paletteBytes.clear();
-  return glGetError() == GL_NO_ERROR || Fail("no GL texture of the picture's size");
+  return api.glGetError() == GL_NO_ERROR || Fail("no GL texture of the picture's size");
 }
 
 // Each run of drawn tiles along a row of tiles goes to the texture as one
@@ -326,8 +425,8 @@ void X11GlPicture::SendTiles(SoftDevice& device, bool everything) {
   const int w = device.Width(), h = device.Height();
   device.TakeChangedArea(tiles);
   const bool slots = device.GetKind() == SoftDevice::Kind::Palette8;
-  glActiveTexture(slots ? GL_TEXTURE0 : GL_TEXTURE2);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+  api.glActiveTexture(slots ? GL_TEXTURE0 : GL_TEXTURE2);
+  api.glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
   const int bytes = slots ? 1 : 4;
   const auto* pixels = slots ? device.Slots() : reinterpret_cast<const std::uint8_t*>(device.Words());
   const int across = device.TilesAcross(), down = device.TilesDown();
@@ -345,17 +444,17 @@ void X11GlPicture::SendTiles(SoftDevice& device, bool everything) {
       const int bottom = std::min(h, top + SoftDevice::kTileHeight);
       const std::uint8_t* from = pixels + (static_cast<std::ptrdiff_t>(top) * w + left) * bytes;
       if (slots) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+        api.glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
                         from);
       } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_BGRA,
+        api.glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_BGRA,
                         GL_UNSIGNED_INT_8_8_8_8_REV, from);
       }
       counts.pixelBytes += static_cast<std::uint64_t>(right - left) * (bottom - top) * bytes;
       tx = end;
     }
   }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  api.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 // The slot colours, when they differ from what the texture holds.
@@ -372,30 +471,30 @@ void X11GlPicture::SendPalette(const SoftDevice& device, bool everything) {
     return;
   }
   paletteBytes.assign(now, now + sizeof now);
-  glActiveTexture(GL_TEXTURE1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SoftDevice::kSystemSlots, 1, GL_RGB, GL_UNSIGNED_BYTE, now);
+  api.glActiveTexture(GL_TEXTURE1);
+  api.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SoftDevice::kSystemSlots, 1, GL_RGB, GL_UNSIGNED_BYTE, now);
   counts.paletteBytes += sizeof now;
 }
 
 // One quad over the device's part of the window; the rest of the window is black.
 void X11GlPicture::DrawQuad(const SoftDevice& device) {
   const int w = device.Width(), h = device.Height();
-  glViewport(0, 0, windowWidth, windowHeight);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  api.glViewport(0, 0, windowWidth, windowHeight);
+  api.glDisable(GL_SCISSOR_TEST);
+  api.glClearColor(0, 0, 0, 1);
+  api.glClear(GL_COLOR_BUFFER_BIT);
   const int bottom = windowHeight - originY - h;
-  glViewport(originX, bottom, w, h);
-  glUniform1i(gl->directAt, device.GetKind() == SoftDevice::Kind::Palette8 ? 0 : 1);
-  glUniform2i(gl->originAt, originX, originY);
-  glUniform1i(gl->windowHeightAt, windowHeight);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  api.glViewport(originX, bottom, w, h);
+  api.glUniform1i(gl->directAt, device.GetKind() == SoftDevice::Kind::Palette8 ? 0 : 1);
+  api.glUniform2i(gl->originAt, originX, originY);
+  api.glUniform1i(gl->windowHeightAt, windowHeight);
+  api.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // A context the driver lost, or memory it ran out of, ends the presenter.
 bool X11GlPicture::CheckHealth() {
   if (gl->resetStatus != nullptr && gl->resetStatus() != GL_NO_ERROR) return Fail("the GL context was lost");
-  const GLenum error = glGetError();
+  const GLenum error = api.glGetError();
   if (error == GL_OUT_OF_MEMORY) return Fail("the GL driver ran out of memory");
   if (error == GL_CONTEXT_LOST) return Fail("the GL context was lost");
   return true;
@@ -418,7 +517,7 @@ bool X11GlPicture::Present(SoftDevice& device, bool everything) {
   // The device covers the window, or only a part of it, which alone is shown.
   const bool part = originX != 0 || originY != 0 || w < windowWidth || h < windowHeight;
   if (!part) {
-    glXSwapBuffers(display, gl->drawable);
+    api.glXSwapBuffers(display, gl->drawable);
   } else if (gl->copySubBuffer != nullptr) {
     gl->copySubBuffer(display, gl->drawable, originX, windowHeight - originY - h, w, h);
   } else {
@@ -428,7 +527,7 @@ bool X11GlPicture::Present(SoftDevice& device, bool everything) {
   if (!CheckHealth()) return false;
   if (afterPut) {
     // What is drawn over the picture must come after it.
-    glXWaitGL();
+    api.glXWaitGL();
     afterPut();
   }
   return true;
