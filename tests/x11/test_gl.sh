@@ -162,7 +162,18 @@ wait_until 40 many_colours shm || fail "-s --presenter shm: nothing drawn"
 sleep 1
 end_run "-s --presenter shm"
 paced "-s through shared memory"
-pass "MIRROWEN2_PRESENTER chooses, --presenter wins over it"
+# auto said outright is the automatic choice, quietly; a value it does not
+# know is named, and the choice made as for auto.
+for value in auto vulkan; do
+  MIRROWEN2_PRESENTER=$value start_run "${short[@]}" --root
+  wait_until 40 many_colours env || fail "MIRROWEN2_PRESENTER=$value: nothing drawn"
+  end_run "MIRROWEN2_PRESENTER=$value"
+  [ "$(reported presenter)" = shm ] || fail "MIRROWEN2_PRESENTER=$value chose $(reported presenter)"
+  said=$(grep -c "^mirrowen2:" "$X11_DIR/out.log" || true)
+  if [ "$value" = auto ]; then want=0; else want=1; fi
+  [ "$said" = "$want" ] || fail "MIRROWEN2_PRESENTER=$value: $(cat "$X11_DIR/out.log")"
+done
+pass "MIRROWEN2_PRESENTER chooses, --presenter wins over it, a mistaken value is named"
 
 # The automatic choice passes over a software renderer, saying nothing.
 start_run "${short[@]}" --root
