@@ -176,6 +176,10 @@ def main():
     print_table(rows, res)
     print()
     print_peers(res)
+    print()
+    print_presenters(res)
+    print()
+    print_first_pixels(res)
 
 
 def median_of(res, key):
@@ -255,6 +259,81 @@ def print_peers(res):
         print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
         if i == 0:
             print("  ".join("-" * w for w in widths))
+
+
+SIZES = ("1280x720", "1920x1080", "3840x2160", "7680x4320")
+
+
+def print_rows(title, header, table):
+    table = [header] + table
+    widths = [max(len(r[i]) for r in table) for i in range(len(header))]
+    print(title)
+    for i, r in enumerate(table):
+        print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+def print_presenters(res):
+    """What each presenter sends per picture of the same seeded run (the same
+    on every machine), and the shared-memory presenter's full-frame step
+    beside two copies of the frame (this machine, this run)."""
+    def value(size, who, key):
+        return median_of(res, f"counts{size}.{who}.{key}")
+
+    def kb(v):
+        return "-" if v is None else (f"{v / 1024:.1f} KiB" if v < 1024 * 1024 else f"{v / 1048576:.2f} MiB")
+
+    def count(v):
+        return "-" if v is None else f"{v:,.0f}"
+
+    table = []
+    for size in SIZES:
+        for who in ("shm", "gl"):
+            pictures = value(size, who, "pictures")
+            palette = value(size, who, "palette_bytes_per_picture")
+            pixels = value(size, who, "pixel_bytes_per_picture")
+            converted = value(size, who, "pixels_converted_per_picture")
+            if pictures is None:
+                continue
+            goal, met = "", None
+            if who == "gl":
+                goal = "palette <= 1 KiB, 0 converted"
+                met = palette is not None and palette <= 1024 and converted == 0
+            table.append([size, "GL" if who == "gl" else "shared memory", count(pictures), kb(palette), kb(pixels),
+                          count(converted), goal, verdict(met)])
+    print_rows("Presenters, per picture shown: a seeded run (--seed 7, 3 simulated seconds, 256 colours cycling), "
+               "at most one picture each 1/60 s",
+               ["size", "presenter", "pictures", "palette sent", "pixels sent", "pixels converted", "goal", ""], table)
+    print()
+    floor = []
+    for size in SIZES:
+        step = median_of(res, f"floor{size}.step_ms")
+        copy = median_of(res, f"floor{size}.memcpy_ms")
+        if step is None or copy is None:
+            continue
+        ratio = step / (2 * copy)
+        goal = size in ("1920x1080", "3840x2160")
+        floor.append([size, f"{step:.2f} ms", f"{2 * copy:.2f} ms", f"{ratio:.2f}x", "<= 1.3x" if goal else "",
+                      verdict(ratio <= 1.3) if goal else ""])
+    print_rows("Shared memory, a palette step that recolours every pixel: processor time of the client and the X "
+               "server a step, beside two memcpys of the 32-bit frame in the same run (the least of the rounds)",
+               ["size", "client + server", "two memcpys", "ratio", "goal", ""], floor)
+
+
+def print_first_pixels(res):
+    table = []
+    for key, what in (("first_cycling", "cycling (-s)"), ("first_direct", "direct colour (-s --no-use-animation)"),
+                      ("first_direct_cleared", "direct colour, every drawing cleared (--clear-screen 100)")):
+        for size in SIZES:
+            times = numbers(res.get(f"{key}{size}.first_frame_ms", []))
+            if not times:
+                continue
+            worst = max(times)
+            table.append([what, size, str(len(times)), f"{statistics.median(times):.0f} ms", f"{worst:.0f} ms",
+                          "<= 60 ms", verdict(worst <= 60)])
+    print_rows("First drawn pixel, start to a drawn pixel on the screen, several runs of each kind",
+               ["run", "size", "runs", "median", "worst", "goal", ""], table)
 
 
 def print_table(rows, res):

@@ -128,6 +128,14 @@ void CPattern::ClearDirectColor(CColor background) {
   const std::int32_t h = window.height;
   std::int32_t polls = -1;  // known at the first pause
   if (random.Real() < 0.1) background = background.Complement();
+  // The first drawing's window is black: a black line there changes nothing
+  // on the screen, so it is not paced (a wipe in black would otherwise keep
+  // the screen dark for a second per thousand rows).
+  const bool blankScreen = window.patternCount <= 1;
+  const auto pause = [&](CColor color) {
+    if (blankScreen && color.Red() == 0 && color.Green() == 0 && color.Blue() == 0) return true;
+    return PauseLine(polls);
+  };
 
   // The colour of scan line y, by the kind of wipe.
   auto drawLine = [&](std::int32_t y, CColor color) {
@@ -147,7 +155,7 @@ void CPattern::ClearDirectColor(CColor background) {
                        static_cast<int>(std::int64_t{background.Blue()} * y / h));
       }
       drawLine(y, color);
-      if (!PauseLine(polls)) return;
+      if (!pause(color)) return;
     }
   } else {
     const CColor target = CColor::FromIndex(random.Int(window.colorCount));
@@ -155,9 +163,10 @@ void CPattern::ClearDirectColor(CColor background) {
       return static_cast<int>(from + std::int64_t{to - from} * y / h);
     };
     for (std::int32_t y = 0; y < h; ++y) {
-      drawLine(y, CColor(blend(background.Red(), target.Red(), y), blend(background.Green(), target.Green(), y),
-                         blend(background.Blue(), target.Blue(), y)));
-      if (!PauseLine(polls)) return;
+      const CColor color(blend(background.Red(), target.Red(), y), blend(background.Green(), target.Green(), y),
+                         blend(background.Blue(), target.Blue(), y));
+      drawLine(y, color);
+      if (!pause(color)) return;
     }
   }
 }

@@ -29,6 +29,9 @@ std::string UsageText() {
          "                          bottom-left corner (--no-fps: do not)\n"
          "  -mono, -install, -noinstall, -visual NAME, -pair\n"
          "                          the stock hacks' standard options: taken, with no effect here\n"
+         "  --presenter auto|gl|shm how pictures reach the display: GL (the palette looked up on the\n"
+         "                          graphics processor), shared memory (converted on the processor),\n"
+         "                          or auto: GL where its renderer is accelerated (the default)\n"
          "\n"
          "With --render or --describe:\n"
          "  --ms T                  simulated milliseconds to draw (default 20000)\n"
@@ -42,7 +45,8 @@ std::string UsageText() {
          "  --version               the version\n"
          "\n"
          "Environment: XSCREENSAVER_WINDOW (the window a hack draws in), XDG_CONFIG_HOME (where the\n"
-         "settings file is), PO and TOLVTEMP (both set: a trace.txt in the folder TOLVTEMP names).\n";
+         "settings file is), PO and TOLVTEMP (both set: a trace.txt in the folder TOLVTEMP names),\n"
+         "MIRROWEN2_PRESENTER (auto, gl or shm, as --presenter when that is not given).\n";
 }
 
 std::string VersionText() { return std::string("mirrowen2 ") + MIRROWEN2_VERSION; }

@@ -47,6 +47,16 @@ bool NoFps(Reading& r, const std::string&, const std::string&, std::string&) {
   r.options.showFps = false;
   return true;
 }
+bool Presenter(Reading& r, const std::string& typed, const std::string& value, std::string& error) {
+  if (value == "auto") r.options.presenter = host::PresenterChoice::Auto;
+  else if (value == "gl") r.options.presenter = host::PresenterChoice::Gl;
+  else if (value == "shm") r.options.presenter = host::PresenterChoice::Shm;
+  else {
+    error = typed + " takes auto, gl or shm, not '" + value + "'";
+    return false;
+  }
+  return true;
+}
 // Taken as the stock hacks take it, with no effect here: the drawing makes its
 // own colours on whatever visual and colormap the window has.
 bool Ignored(Reading&, const std::string&, const std::string&, std::string&) { return true; }
@@ -82,6 +92,7 @@ constexpr X11Option kX11Options[] = {
     {"window-id", true, WindowId},
     {"fps", false, Fps},
     {"no-fps", false, NoFps},
+    {"presenter", true, Presenter},
     // The rest of the stock hacks' standard options.
     {"mono", false, Ignored},
     {"install", false, Ignored},

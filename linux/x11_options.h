@@ -7,12 +7,14 @@
 
 #include "linux/option_reader.h"
 #include "linux/setting_options.h"
+#include "platform/host/x11/x11_screen.h"
 
 struct X11Options {
   enum class Mode { Window, FullScreen, ExistingWindow, Root };
   Mode mode = Mode::Window;
   unsigned long windowId = 0;
   bool showFps = false;                   // --fps: the frame rate in a corner
+  std::optional<platform::host::PresenterChoice> presenter;  // --presenter auto|gl|shm
   std::vector<SettingOverride> settings;  // --speed N and the others, for this run
 };
 

@@ -1,6 +1,7 @@
 #include "linux/x11_runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "app/saver_app.h"
@@ -86,7 +87,7 @@ Placement PlaceOnRoot(host::X11Screen& screen, const host::MonitorAssignment& as
 }
 
 int RunScreen(CSaverApp& app, const X11Options& options) {
-  host::X11Screen screen;
+  host::X11Screen screen(options.presenter);
   if (!screen.Ok()) {
     std::fprintf(stderr, "mirrowen2: cannot open the X display (is DISPLAY set?)\n");
     return 1;
@@ -128,6 +129,16 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   // The daemon's runs draw what its dialog shows; the desktop's, the file.
   const bool daemonRun = options.mode == Mode::ExistingWindow || options.mode == Mode::Root;
   ReadRunSettings(app, daemonRun ? SettingsSource::Defaults : SettingsSource::File, options.settings);
+  // A test switch, MIRROWEN2_TEST_FREEZE=SEED:MS: the drawing of that seed in
+  // simulated time, as --render draws it, stopped at MS and shown until the
+  // end, so that tests can compare the screen with the picture of --render.
+  int seed = 0, freezeAt = 0;
+  const char* freeze = std::getenv("MIRROWEN2_TEST_FREEZE");
+  const bool frozen = freeze != nullptr && std::sscanf(freeze, "%d:%d", &seed, &freezeAt) == 2 && freezeAt > 0;
+  if (frozen) {
+    app.random.Seed(seed);
+    host::UseSimulatedClock(0, 1);
+  }
   // A window of its own is a preview; full screen and inside XScreenSaver it is
   // the saver, colours cycling.
   DrawingPlace place{.style = platform::style::Popup | platform::style::Visible,
@@ -145,7 +156,20 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   screen.OnResize([&app] {
     if (app.drawingWindow != nullptr) app.drawingWindow->RestartDrawing();
   });
-  host::SetEventSource({[&screen] { screen.Poll(); }, [&screen](int ms) { screen.Wait(ms); }});
+  // Frozen as --render ends: the step drawing at MS is ended by a message and
+  // runs to its end; the drawing stops as the next paint begins.
+  std::uint64_t paintsAtFreeze = 0;
+  bool freezing = false;
+  if (frozen) host::PostAtTime(freezeAt, app.drawingWindow->m_hWnd, platform::msg::User + 1);
+  host::SetEventSource({[&] {
+                          screen.Poll();
+                          if (!frozen || host::FakeClockNow() < freezeAt || app.drawingWindow == nullptr) return;
+                          if (!freezing) paintsAtFreeze = host::Stats().paints;
+                          freezing = true;
+                          if (host::Stats().paints == paintsAtFreeze) return;
+                          if (CPattern* pattern = app.drawingWindow->PatternSlot()) pattern->RequestStop(1);
+                        },
+                        [&screen](int ms) { screen.Wait(ms); }});
   const int code = app.Run();
   host::SetEventSource({});
   CDrawingWnd::frameDrawn = nullptr;

@@ -145,5 +145,14 @@ void PostAtTime(std::int32_t milliseconds, WindowHandle window, std::uint32_t me
 // Takes and dispatches what the queue holds (posted, due, then paint) until it
 // is empty, at most maxMessages; returns how many were dispatched.
 int PumpMessages(int maxMessages = 1000000);
+// Counts of what the program asked of the queue (the tests' checks, and
+// where the runner's test switch stops a frozen drawing).
+struct QueueStats {
+  std::uint64_t peeks = 0;
+  std::uint64_t waits = 0;
+  std::uint64_t paints = 0;
+  std::uint64_t drawsOnReleasedDc = 0;  // drawing calls on a device context already given back
+};
+QueueStats& Stats();
 
 }  // namespace platform::host

@@ -124,14 +124,6 @@ void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std
 // Runs an action during the n-th non-removing peek from now, as another
 // thread's work (destroying the window, say) would happen inside a peek.
 void DuringPeek(int nthPeek, std::function<void()> action);
-// Counts of what the program asked of the queue.
-struct QueueStats {
-  std::uint64_t peeks = 0;
-  std::uint64_t waits = 0;
-  std::uint64_t paints = 0;
-  std::uint64_t drawsOnReleasedDc = 0;  // drawing calls on a device context already given back
-};
-QueueStats& Stats();
 
 // Puts every control back to its initial state, recording off.
 void ResetAll();

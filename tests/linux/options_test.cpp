@@ -78,6 +78,27 @@ TEST(X11OptionsTest, ShowsTheFrameRateWhenAsked) {
   EXPECT_FALSE(ParseX11({"--fps", "--no-fps"}, std::nullopt)->showFps);
 }
 
+TEST(X11OptionsTest, ChoosesThePresenterWhenAsked) {
+  using platform::host::PresenterChoice;
+  EXPECT_EQ(ParseX11({"--root"}, std::nullopt)->presenter, std::nullopt);
+  EXPECT_EQ(ParseX11({"--presenter", "gl"}, std::nullopt)->presenter, PresenterChoice::Gl);
+  EXPECT_EQ(ParseX11({"--presenter", "shm", "-s"}, std::nullopt)->presenter, PresenterChoice::Shm);
+  EXPECT_EQ(ParseX11({"--presenter", "gl", "--presenter", "auto"}, std::nullopt)->presenter, PresenterChoice::Auto);
+  const struct {
+    Args arguments;
+    const char* said;
+  } wrong[] = {
+      {{"--presenter"}, "needs a value"},
+      {{"--presenter", "GL"}, "auto, gl or shm"},
+      {{"--presenter", ""}, "auto, gl or shm"},
+  };
+  for (const auto& c : wrong) {
+    std::string error;
+    EXPECT_FALSE(ParseX11(c.arguments, std::nullopt, &error));
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+  }
+}
+
 TEST(X11OptionsTest, RefusesMistakesWithTheReason) {
   const struct {
     Args args;

@@ -61,6 +61,32 @@ std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, 
   return areas;
 }
 
+int RefreshMillihertz(::Display* d, int x, int y) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(d, &eventBase, &errorBase) || !XRRQueryVersion(d, &major, &minor)) return 0;
+  if (major < 1 || (major == 1 && minor < 3)) return 0;  // current resources came with 1.3
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
+  if (resources == nullptr) return 0;
+  int rate = 0;
+  for (int c = 0; c < resources->ncrtc && rate == 0; ++c) {
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, resources, resources->crtcs[c]);
+    if (crtc == nullptr) continue;
+    const bool shows = crtc->mode != 0 && x >= crtc->x && y >= crtc->y &&
+                       x < crtc->x + static_cast<int>(crtc->width) && y < crtc->y + static_cast<int>(crtc->height);
+    for (int m = 0; shows && m < resources->nmode; ++m) {
+      const XRRModeInfo& mode = resources->modes[m];
+      if (mode.id != crtc->mode || mode.hTotal == 0 || mode.vTotal == 0) continue;
+      double lines = mode.vTotal;
+      if ((mode.modeFlags & RR_DoubleScan) != 0) lines *= 2;
+      if ((mode.modeFlags & RR_Interlace) != 0) lines /= 2;
+      rate = static_cast<int>(static_cast<double>(mode.dotClock) * 1000.0 / (mode.hTotal * lines) + 0.5);
+    }
+    XRRFreeCrtcInfo(crtc);
+  }
+  XRRFreeScreenResources(resources);
+  return rate;
+}
+
 std::vector<MonitorArea> QueryMonitors(::Display* d) {
   std::vector<MonitorArea> found = FromRandr(d);
   if (found.empty()) found = FromXinerama(d);

@@ -22,4 +22,8 @@ std::vector<MonitorArea> QueryMonitors(_XDisplay* display);
 // (primary if either copy was), the primary ones first, the rest in order.
 std::vector<MonitorArea> ArrangeMonitors(const std::vector<MonitorArea>& found, int screenWidth, int screenHeight);
 
+// The refresh rate, in millihertz, of the mode of the monitor showing the
+// screen's point (x, y), from RandR; 0 when the server does not tell.
+int RefreshMillihertz(_XDisplay* display, int x, int y);
+
 }  // namespace platform::host

@@ -61,10 +61,7 @@ int DistanceSquared(SoftDevice::Rgb a, SoftDevice::Rgb b) {
 
 X11Picture::X11Picture(::Display* display) : display(display) {}
 
-X11Picture::~X11Picture() {
-  alive.reset();
-  Close();
-}
+X11Picture::~X11Picture() { Close(); }
 
 bool X11Picture::Open(Window target) {
   Close();
@@ -80,6 +77,7 @@ bool X11Picture::Open(Window target) {
     return false;
   }
   gc = XCreateGC(display, window, 0, nullptr);
+  everSent.clear();
   // Draw over whatever children the window has, as a saver should.
   XSetSubwindowMode(display, gc, IncludeInferiors);
   return true;
@@ -214,6 +212,8 @@ bool X11Picture::StoreCells(const SoftDevice& device, bool all) {
     stored[slot] = slots[slot];
   }
   if (!changes.empty()) XStoreColors(display, colormap, changes.data(), static_cast<int>(changes.size()));
+  // Each cell goes to the server as a colour item of 12 bytes.
+  counts.paletteBytes += changes.size() * 12;
   cellsStored = true;
   return !changes.empty();
 }
@@ -234,7 +234,6 @@ void X11Picture::Close() {
   cellsStored = false;
   cubeMade = false;
   window = 0;
-  presentedChanges = ~std::uint64_t{0};
 }
 
 void X11Picture::FreeImage() {
@@ -337,82 +336,83 @@ void X11Picture::MarkRecoloured(const SoftDevice& device) {
   }
 }
 
-bool X11Picture::Present(SoftDevice& device, bool everything) {
-  if (gc == nullptr) return false;
-  if (hooked != &device || !device.HasPaletteStepHandler()) {
-    // Each palette step is shown as it is made, as a palette display does;
-    // steps come in the middle of drawing, with no look at the queue between.
-    hooked = &device;
-    std::weak_ptr<bool> alive = this->alive;
-    device.OnPaletteStep([this, alive, &device] {
-      if (!alive.expired()) Present(device, false);
-    });
+// The band's image, made again when the device's width or the band changed
+// (and then every tile goes, into the new image).
+bool X11Picture::FitImage(int w, int bandRows) {
+  if (image != nullptr && image->width == w && image->height == bandRows) return true;
+  return MakeImage(w, bandRows);
+}
+
+// A true-colour device on a colormap display shows through a 3-3-2 cube of
+// the nearest cells.
+void X11Picture::MakeCube() {
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const SoftDevice::Rgb want{static_cast<std::uint8_t>((i >> 5) * 255 / 7),
+                               static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7),
+                               static_cast<std::uint8_t>((i & 3) * 255 / 3)};
+    int best = 0;
+    for (int slot = 1; slot < SoftDevice::kSystemSlots; ++slot) {
+      if (DistanceSquared(stored[slot], want) < DistanceSquared(stored[best], want)) best = slot;
+    }
+    cube[i] = cells[best];
   }
-  const auto now = Clock::now();
-  // About sixty pictures a second are plenty, however fast frames are drawn;
-  // but every palette step is shown, or the colours would jump instead of flow.
-  if (!everything && (device.ChangeCount() == presentedChanges ||
-                      (device.PaletteSteps() == presentedSteps && now - lastPresent < std::chrono::milliseconds(15)))) {
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    format.red[v] = (v >> 5) << 5;
+    format.green[v] = (v >> 5) << 2;
+    format.blue[v] = v >> 6;
+  }
+  format.cells = cube;
+  cubeMade = true;
+}
+
+// On a colormap display the server recolours every pixel itself: only drawing
+// needs sending, except for a true-colour device whose colours moved.
+bool X11Picture::FollowCells(const SoftDevice& device, bool paletteChanged) {
+  const bool cellsChanged = StoreCells(device, !cellsStored);
+  if (device.GetKind() == SoftDevice::Kind::Palette8) {
+    format.cells = cells;
+    cubeMade = false;
     return false;
   }
-  const int w = device.Width(), h = device.Height();
-  if (w <= 0 || h <= 0) return false;
-  // The picture goes to the server a band of rows at a time, through one
-  // image of that band: a whole frame's image would double the memory.
-  const int bandRows = std::min(h, kBandRows);
-  if (image == nullptr || image->width != w || image->height != bandRows) {
-    if (!MakeImage(w, bandRows)) return false;
-    everything = true;
-  }
-  // Palette steps since the last call; of several, only the latest state can show.
-  stepsMade += device.PaletteSteps() - presentedSteps;
-  unshownSteps = unshownSteps || device.PaletteSteps() != presentedSteps;
-  presentedSteps = device.PaletteSteps();
+  // Worked out again only when the cells change.
+  if (cellsChanged || !cubeMade) MakeCube();
+  return paletteChanged;
+}
 
-  format.swapBytes = image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
-  device.TakeChangedArea(tiles);
-  const bool paletteChanged = device.TakePaletteChanged();
-  if (colormapDisplay) {
-    // The server recolours every pixel itself: only drawing needs sending.
-    const bool cellsChanged = StoreCells(device, !cellsStored);
-    if (paletteDevice) {
-      format.cells = cells;
-      cubeMade = false;
-    } else if (cellsChanged || !cubeMade) {
-      // A true-colour device shows through a 3-3-2 cube of the nearest cells,
-      // worked out again only when the cells change.
-      for (std::uint32_t i = 0; i < 256; ++i) {
-        const SoftDevice::Rgb want{static_cast<std::uint8_t>((i >> 5) * 255 / 7),
-                                   static_cast<std::uint8_t>(((i >> 2) & 7) * 255 / 7),
-                                   static_cast<std::uint8_t>((i & 3) * 255 / 3)};
-        int best = 0;
-        for (int slot = 1; slot < SoftDevice::kSystemSlots; ++slot) {
-          if (DistanceSquared(stored[slot], want) < DistanceSquared(stored[best], want)) best = slot;
+// A black tile never sent shows what the window's black background shows
+// (an exposure clears to it too): the first picture of a new window, mostly
+// such tiles, goes out at once, even on a monitor of 8K. A tile once sent may
+// still show other colours, and is sent whatever it holds.
+void X11Picture::UnmarkBlackTiles(const SoftDevice& device) {
+  const bool slots = device.GetKind() == SoftDevice::Kind::Palette8;
+  if (slots && !(device.SlotColors()[0] == SoftDevice::Rgb{})) return;
+  const int w = device.Width(), h = device.Height(), across = device.TilesAcross();
+  for (int ty = 0; ty < device.TilesDown(); ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      if (everSent[static_cast<std::size_t>(ty) * across + tx] != 0) continue;
+      const int left = tx * SoftDevice::kTileWidth, right = std::min(w, left + SoftDevice::kTileWidth);
+      const int top = ty * SoftDevice::kTileHeight, bottom = std::min(h, top + SoftDevice::kTileHeight);
+      std::uint32_t any = 0;
+      for (int y = top; y < bottom && any == 0; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w;
+        if (slots) {
+          for (int x = left; x < right; ++x) any |= device.Slots()[row + x];
+        } else {
+          for (int x = left; x < right; ++x) any |= device.Words()[row + x];
         }
-        cube[i] = cells[best];
       }
-      for (std::uint32_t v = 0; v < 256; ++v) {
-        format.red[v] = (v >> 5) << 5;
-        format.green[v] = (v >> 5) << 2;
-        format.blue[v] = v >> 6;
-      }
-      format.cells = cube;
-      cubeMade = true;
+      if (any == 0) tiles[static_cast<std::size_t>(ty) * across + tx] = 0;
     }
-    if (!paletteDevice && paletteChanged) everything = true;
-  } else if (paletteDevice && !everything) {
-    MarkRecoloured(device);
   }
-  if (everything) {
-    std::fill(tiles.begin(), tiles.end(), 1);
-    if (paletteDevice) shown = device.SlotColors();
-  }
+}
 
-  // Band by band: the marked tiles converted into the band's image, then each
-  // run of them along a row of tiles sent as one piece.
+// Band by band: the marked tiles converted into the band's image, then each
+// run of them along a row of tiles sent as one piece.
+bool X11Picture::SendTiles(const SoftDevice& device) {
+  const int w = device.Width(), h = device.Height();
+  const int bandRows = image->height;
   const int across = device.TilesAcross(), down = device.TilesDown();
-  const auto* dest = reinterpret_cast<std::uint8_t*>(image->data);
+  auto* dest = reinterpret_cast<std::uint8_t*>(image->data);
   bool sent = false;
   for (int bandTop = 0; bandTop < h; bandTop += bandRows) {
     bool inBand = false;
@@ -428,8 +428,11 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
         while (end < across && row[end] != 0) ++end;
         const Rect run{tx * SoftDevice::kTileWidth, ty * SoftDevice::kTileHeight,
                        std::min(w, end * SoftDevice::kTileWidth), std::min(h, (ty + 1) * SoftDevice::kTileHeight)};
-        ConvertToScreen(device, run, format, const_cast<std::uint8_t*>(dest), image->bytes_per_line, bandTop);
+        ConvertToScreen(device, run, format, dest, image->bytes_per_line, bandTop);
         Put(run, bandTop);
+        const auto pixels = static_cast<std::uint64_t>(run.right - run.left) * (run.bottom - run.top);
+        counts.pixelsConverted += pixels;
+        counts.pixelBytes += pixels * static_cast<std::uint64_t>(format.bytesPerPixel);
         inBand = true;
         tx = end;
       }
@@ -438,15 +441,46 @@ bool X11Picture::Present(SoftDevice& device, bool everything) {
     if (inBand && shared) XSync(display, False);
     sent = sent || inBand;
   }
+  return sent;
+}
+
+bool X11Picture::Present(SoftDevice& device, bool everything) {
+  if (gc == nullptr) return false;
+  const int w = device.Width(), h = device.Height();
+  if (w <= 0 || h <= 0) return false;
+  // The picture goes to the server a band of rows at a time, through one
+  // image of that band: a whole frame's image would double the memory.
+  const bool imageKept = image != nullptr && image->width == w && image->height == std::min(h, kBandRows);
+  if (!FitImage(w, std::min(h, kBandRows))) return false;
+  everything = everything || !imageKept;
+  format.swapBytes = image->byte_order != (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+
+  const bool paletteDevice = device.GetKind() == SoftDevice::Kind::Palette8;
+  device.TakeChangedArea(tiles);
+  // A new window has shown nothing of ours; after a change of the tiles'
+  // grid every tile counts as sent.
+  if (everSent.size() != tiles.size() || everSentAcross != device.TilesAcross()) {
+    everSent.assign(tiles.size(), everSent.empty() ? 0 : 1);
+    everSentAcross = device.TilesAcross();
+  }
+  const bool paletteChanged = device.TakePaletteChanged();
+  const std::uint64_t paletteBytesBefore = counts.paletteBytes;
+  if (colormapDisplay) {
+    everything = FollowCells(device, paletteChanged) || everything;
+  } else if (paletteDevice && !everything) {
+    MarkRecoloured(device);
+  }
+  if (everything) {
+    std::fill(tiles.begin(), tiles.end(), 1);
+    if (paletteDevice) shown = device.SlotColors();
+    if (blackBackground && !colormapDisplay) UnmarkBlackTiles(device);
+  }
+  const bool sent = SendTiles(device);
+  for (std::size_t i = 0; i < tiles.size(); ++i) everSent[i] |= tiles[i];
   if (!shared || (colormapDisplay && !sent)) XFlush(display);
   // Every slot whose colour changed was in a tile sent (or in a cell stored):
   // the latest palette state is on the screen.
-  if (unshownSteps) {
-    ++stepsShown;
-    unshownSteps = false;
-  }
-  presentedChanges = device.ChangeCount();
-  lastPresent = now;
+  if (sent || counts.paletteBytes != paletteBytesBefore) ++counts.pictures;
   if (sent && afterPut) afterPut();
   return sent;
 }

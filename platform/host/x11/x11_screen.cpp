@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,10 @@
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/host/x11/x11_window_props.h"
 #include "platform/host/x11/x11_picture.h"
+#include "platform/host/x11/x11_presenter.h"
+#if MIRROWEN2_HAVE_GL
+#include "platform/host/x11/x11_gl_picture.h"
+#endif
 
 namespace platform::host {
 namespace {
@@ -53,6 +58,24 @@ double ProcessorSeconds() {
   if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+
+// A graphics processor the GL presenter could draw on: without one GL would
+// shade on the processor, and looking costs nothing of GL's own start.
+bool MayAccelerate() { return ::access("/dev/dri", F_OK) == 0 || ::access("/dev/nvidiactl", F_OK) == 0; }
+
+// The number of the refresh interval a time falls in.
+std::int64_t SlotOf(Clock::time_point epoch, Clock::duration refresh, Clock::time_point now) {
+  return (now - epoch) / refresh;
+}
+
+PresenterChoice ChoiceFromEnvironment() {
+  const char* named = std::getenv("MIRROWEN2_PRESENTER");
+  if (named == nullptr || *named == '\0' || std::strcmp(named, "auto") == 0) return PresenterChoice::Auto;
+  if (std::strcmp(named, "gl") == 0) return PresenterChoice::Gl;
+  if (std::strcmp(named, "shm") == 0) return PresenterChoice::Shm;
+  std::fprintf(stderr, "mirrowen2: MIRROWEN2_PRESENTER is auto, gl or shm, not '%s': choosing as for auto\n", named);
+  return PresenterChoice::Auto;
+}
 }  // namespace
 
 struct X11Screen::State {
@@ -62,7 +85,21 @@ struct X11Screen::State {
   bool ownWindow = false;
   int width = 0;
   int height = 0;
-  std::unique_ptr<X11Picture> picture;
+  PresenterChoice choice = PresenterChoice::Auto;
+  std::unique_ptr<X11Presenter> picture;
+  std::function<void()> afterPut;
+  // At most one picture each refresh interval of the monitor, counted from
+  // the start: the interval's number of the last picture shown.
+  Clock::time_point epoch = Clock::now();
+  Clock::duration refresh = std::chrono::microseconds(16667);
+  std::int64_t lastPictureSlot = -1;
+  std::uint64_t presentedChanges = ~std::uint64_t{0};
+  bool pendingEverything = false;
+  // Refresh intervals in which the palette stepped, and how many of them
+  // were shown (a picture with the new palette in that interval or the next).
+  std::uint64_t presentedSteps = 0;
+  std::int64_t lastStepSlot = -1, lastShownStepSlot = -1;
+  std::uint64_t stepIntervals = 0, stepIntervalsShown = 0;
   WindowHandle target = 0;
   Atom deleteWindow = 0;
   bool hasFocus = false;
@@ -85,7 +122,8 @@ struct X11Screen::State {
   int fpsBoxWidth = 0, fpsBoxHeight = 0;
 };
 
-X11Screen::X11Screen() : state(std::make_unique<State>()) {
+X11Screen::X11Screen(std::optional<PresenterChoice> presenter) : state(std::make_unique<State>()) {
+  state->choice = presenter ? *presenter : ChoiceFromEnvironment();
   state->display = XOpenDisplay(nullptr);
   if (state->display == nullptr) return;
   XSetErrorHandler(IgnoreErrors);
@@ -93,14 +131,80 @@ X11Screen::X11Screen() : state(std::make_unique<State>()) {
   state->picture = std::make_unique<X11Picture>(state->display);
 }
 
+// GL where it was asked for, or where it was not refused and draws on a
+// graphics processor; shared memory otherwise, and whenever GL cannot start.
+bool X11Screen::OpenPresenter(unsigned long window) {
+  ::Display* d = state->display;
+  state->picture->Close();
+#if MIRROWEN2_HAVE_GL
+  const PresenterChoice choice = state->choice;
+  if (choice == PresenterChoice::Gl || (choice == PresenterChoice::Auto && MayAccelerate())) {
+    auto gl = std::make_unique<X11GlPicture>(d);
+    if (gl->Open(window) && (choice == PresenterChoice::Gl || gl->Accelerated())) {
+      state->picture = std::move(gl);
+    } else if (!gl->Problem().empty() && (choice == PresenterChoice::Gl || !gl->Unsuitable())) {
+      std::fprintf(stderr, "mirrowen2: the GL presenter cannot start (%s): showing the picture through shared memory\n",
+                   gl->Problem().c_str());
+    }
+  }
+#else
+  if (state->choice == PresenterChoice::Gl) {
+    std::fprintf(stderr, "mirrowen2: this build has no GL presenter: showing the picture through shared memory\n");
+  }
+#endif
+  const bool glOpen = std::strcmp(state->picture->Name(), "GL") == 0;
+  if (!glOpen) state->picture = std::make_unique<X11Picture>(d);
+  state->picture->SetOrigin(state->originX, state->originY);
+  state->picture->AfterPut(state->afterPut);
+  // Our own windows have a black background; another program's may have any.
+  state->picture->BlackBackground(state->ownWindow);
+  state->presentedChanges = ~std::uint64_t{0};
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, window, &attributes)) {
+    const int millihertz = RefreshMillihertz(d, attributes.x + attributes.width / 2, attributes.y + attributes.height / 2);
+    // 60 Hz when the server does not tell; nothing slower than 10 Hz.
+    state->refresh = millihertz >= 10000 ? std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(1000.0 / millihertz))
+                                         : std::chrono::duration_cast<Clock::duration>(std::chrono::microseconds(16667));
+  }
+  return glOpen || state->picture->Open(window);
+}
+
+// The GL presenter failed while showing: the shared-memory one takes over the
+// window at once, with the whole picture, which the device still holds.
+void X11Screen::FallBack() {
+  std::string why = "it failed";
+#if MIRROWEN2_HAVE_GL
+  if (auto* gl = dynamic_cast<X11GlPicture*>(state->picture.get())) why = gl->Problem();
+#endif
+  std::fprintf(stderr, "mirrowen2: the GL presenter stopped (%s): showing the picture through shared memory\n",
+               why.c_str());
+  state->picture->Close();
+  state->choice = PresenterChoice::Shm;
+  auto shm = std::make_unique<X11Picture>(state->display);
+  shm->SetOrigin(state->originX, state->originY);
+  shm->AfterPut(state->afterPut);
+  shm->BlackBackground(state->ownWindow);
+  shm->Open(state->window);
+  state->picture = std::move(shm);
+}
+
 X11Screen::~X11Screen() {
   if (state->display == nullptr) return;
-  // Asked for by the benchmark: how many palette steps reached the screen.
+  // Asked for by the benchmark: how many refresh intervals with a palette
+  // step reached the screen, and what the presenter sent.
   if (const char* report = std::getenv("MIRROWEN2_PALETTE_STEPS"); report != nullptr && *report == '1') {
-    std::fprintf(stderr, "palette_steps_made=%llu\npalette_steps_shown=%llu\n",
-                 static_cast<unsigned long long>(state->picture->StepsMade()),
-                 static_cast<unsigned long long>(state->picture->StepsShown()));
+    const PresenterCounts& c = state->picture->Counts();
+    std::fprintf(stderr,
+                 "presenter=%s\npalette_steps_made=%llu\npalette_steps_shown=%llu\npictures=%llu\n"
+                 "palette_bytes=%llu\npixel_bytes=%llu\npixels_converted=%llu\n",
+                 std::strcmp(state->picture->Name(), "GL") == 0 ? "gl" : "shm",
+                 static_cast<unsigned long long>(state->stepIntervals),
+                 static_cast<unsigned long long>(state->stepIntervalsShown),
+                 static_cast<unsigned long long>(c.pictures), static_cast<unsigned long long>(c.paletteBytes),
+                 static_cast<unsigned long long>(c.pixelBytes), static_cast<unsigned long long>(c.pixelsConverted));
   }
+  if (SoftDevice* device = WindowDevice(state->target)) device->OnPaletteStep({});
   state->picture->Close();
   if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
   if (state->fpsFont != nullptr) XFreeFont(state->display, state->fpsFont);
@@ -147,7 +251,7 @@ bool X11Screen::CreateWindowAt(int x, int y, int width, int height, bool fullScr
     XSetInputFocus(d, state->window, RevertToParent, CurrentTime);
     XGrabKeyboard(d, state->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   }
-  if (!state->picture->Open(state->window)) return false;
+  if (!OpenPresenter(state->window)) return false;
   XFlush(d);
   return true;
 }
@@ -159,7 +263,7 @@ bool X11Screen::UseWindow(unsigned long window) {
   state->window = window;
   state->width = attributes.width;
   state->height = attributes.height;
-  if (!state->picture->Open(window)) return false;
+  if (!OpenPresenter(window)) return false;
   // Another program's window: watch its size and its end, and nothing else.
   XSelectInput(state->display, window, ExposureMask | StructureNotifyMask);
   return true;
@@ -196,11 +300,14 @@ unsigned long X11Screen::AddInputWindow(int x, int y, int width, int height) {
 void X11Screen::ShowFps(bool show) {
   state->showFps = show;
   // Drawn again over every picture put, also those a palette step sends on its own.
+  state->afterPut = {};
   if (show) {
-    state->picture->AfterPut([this] { DrawFps(); });
-  } else {
-    state->picture->AfterPut({});
+    state->afterPut = [this] {
+      DrawFps();
+      XFlush(state->display);
+    };
   }
+  state->picture->AfterPut(state->afterPut);
 }
 
 void X11Screen::CountFrame() {
@@ -266,7 +373,35 @@ void X11Screen::HidePointer() {
   XFreePixmap(d, blank);
 }
 
-void X11Screen::Attach(WindowHandle window) { state->target = window; }
+void X11Screen::Attach(WindowHandle window) {
+  state->target = window;
+  // Palette steps come in the middle of drawing, with no look at the queue
+  // between: each is offered to the screen as it is made, as a palette
+  // display shows it.
+  if (SoftDevice* device = WindowDevice(window)) {
+    device->OnPaletteStep([this] {
+      NoteStep();
+      Present(false);
+    });
+  }
+}
+
+void X11Screen::NoteStep() {
+  const std::int64_t slot = SlotOf(state->epoch, state->refresh, Clock::now());
+  if (slot != state->lastStepSlot) ++state->stepIntervals;
+  state->lastStepSlot = slot;
+}
+
+// Milliseconds until a picture waiting for its refresh interval may be shown;
+// -1 when none waits.
+int X11Screen::MillisecondsToNextPicture() const {
+  const SoftDevice* device = WindowDevice(state->target);
+  if (device == nullptr || state->picture == nullptr) return -1;
+  if (!state->pendingEverything && device->ChangeCount() == state->presentedChanges) return -1;
+  const auto next = state->epoch + state->refresh * (state->lastPictureSlot + 1);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+  return static_cast<int>(std::max<std::int64_t>(0, left));
+}
 
 void X11Screen::OnResize(std::function<void()> handler) { state->onResize = std::move(handler); }
 
@@ -291,10 +426,41 @@ void X11Screen::InstallSignalHandlers() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+// What changed goes to the screen once in each refresh interval, with the
+// latest palette; a change in an interval already shown waits for the next
+// (Wait wakes for it, so a step is never left unshown while drawing pauses).
 void X11Screen::Present(bool everything) {
+  if (state->picture == nullptr) return;
   SoftDevice* device = WindowDevice(state->target);
   if (device == nullptr) return;
-  state->picture->Present(*device, everything);
+  everything = everything || state->pendingEverything;
+  if (!everything && device->ChangeCount() == state->presentedChanges) return;
+  const std::int64_t slot = SlotOf(state->epoch, state->refresh, Clock::now());
+  if (slot == state->lastPictureSlot) {
+    state->pendingEverything = everything;
+    return;
+  }
+  state->lastPictureSlot = slot;
+  Show(everything);
+}
+
+void X11Screen::Show(bool everything) {
+  SoftDevice& device = *WindowDevice(state->target);
+  const bool stepped = device.PaletteSteps() != state->presentedSteps;
+  state->presentedSteps = device.PaletteSteps();
+  state->presentedChanges = device.ChangeCount();
+  state->pendingEverything = false;
+  state->picture->Present(device, everything);
+  if (state->picture->Failed()) {
+    FallBack();
+    state->picture->Present(device, true);
+  }
+  // The interval of the latest step is shown: counted once, however many
+  // pictures it took.
+  if (stepped && state->lastStepSlot != state->lastShownStepSlot) {
+    ++state->stepIntervalsShown;
+    state->lastShownStepSlot = state->lastStepSlot;
+  }
 }
 
 void X11Screen::Dispatch() {
@@ -349,6 +515,7 @@ void X11Screen::Dispatch() {
           // The device follows at once; the drawing starts afresh once the sizes stop.
           state->width = event.xconfigure.width;
           state->height = event.xconfigure.height;
+          state->picture->WindowResized(state->width, state->height);
           ResizeWindow(target, Width(), Height());
           state->resizePending = true;
           state->resizedAt = Clock::now();
@@ -393,6 +560,8 @@ void X11Screen::Wait(int milliseconds) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(state->resizedAt + kResizeSettle - Clock::now());
     milliseconds = std::min<int>(milliseconds, static_cast<int>(std::max<std::int64_t>(0, left.count())));
   }
+  // And in time to show a picture that waits for the next refresh interval.
+  if (const int next = MillisecondsToNextPicture(); next >= 0) milliseconds = std::min(milliseconds, next);
   if (XPending(state->display) == 0 && !closeAsked) {
     pollfd descriptor{ConnectionNumber(state->display), POLLIN, 0};
     ::poll(&descriptor, 1, std::max(0, milliseconds));

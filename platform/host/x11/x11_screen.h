@@ -6,18 +6,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/platform.h"
 
+struct _XDisplay;
+
 namespace platform::host {
+
+// Which presenter shows the pictures: GL where its renderer is accelerated,
+// else shared memory; or one of them by choice.
+enum class PresenterChoice { Auto, Gl, Shm };
 
 class X11Screen {
  public:
-  // Opens the display named by DISPLAY; Ok() says whether that worked.
-  X11Screen();
+  // Opens the display named by DISPLAY; Ok() says whether that worked. The
+  // presenter is the one chosen, else the one MIRROWEN2_PRESENTER names
+  // (auto, gl or shm), else GL where its renderer is accelerated.
+  explicit X11Screen(std::optional<PresenterChoice> presenter = std::nullopt);
   ~X11Screen();
   X11Screen(const X11Screen&) = delete;
   X11Screen& operator=(const X11Screen&) = delete;
@@ -76,6 +85,11 @@ class X11Screen {
   struct State;
   std::unique_ptr<State> state;
   void Present(bool everything);
+  void Show(bool everything);
+  bool OpenPresenter(unsigned long window);
+  void FallBack();
+  void NoteStep();
+  int MillisecondsToNextPicture() const;
   void DrawFps();
   void Dispatch();
 };

@@ -182,7 +182,8 @@ TEST_F(X11PictureTest, PaletteAnimationReachesTheScreenAtOnce) {
       picture.Present(device, false);
       ExpectShows(device, w, info);
     }
-    EXPECT_EQ(picture.StepsMade(), picture.StepsShown());
+    // The whole picture, then one picture for each step.
+    EXPECT_EQ(picture.Counts().pictures, 3u);
     if (info.c_class == PseudoColor) {
       // The server recolours: the pixels themselves stay what they were.
       XImage* after = XGetImage(display, w, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
@@ -192,6 +193,37 @@ TEST_F(X11PictureTest, PaletteAnimationReachesTheScreenAtOnce) {
       XDestroyImage(after);
     }
     XDestroyImage(before);
+  }
+}
+
+TEST_F(X11PictureTest, ANewBlackWindowIsSentOnlyWhatIsNotBlack) {
+  XVisualInfo info;
+  if (!XMatchVisualInfo(display, screen, DefaultDepth(display, screen), TrueColor, &info)) GTEST_SKIP();
+  for (Kind kind : {Kind::Palette8, Kind::Direct32}) {
+    SCOPED_TRACE(kind == Kind::Palette8 ? "palette device" : "true-colour device");
+    // Tiles of 64 by 16: the window is two tiles, rows 0-15 and 16-22.
+    SoftDevice device(kWidth, kHeight, kind);
+    device.SetPixel(5, 5, 0xFFFFFF);
+    const Window w = MakeWindow(info);  // black where it is exposed
+    X11Picture picture(display);
+    picture.BlackBackground(true);
+    ASSERT_TRUE(picture.Open(w));
+    picture.Present(device, true);
+    EXPECT_EQ(picture.Counts().pixelsConverted, std::uint64_t{kWidth} * 16);
+    ExpectShows(device, w, info);
+    // Drawn black over what was sent: that tile goes again; the other never
+    // held anything but black, which the screen shows already.
+    device.FillRect(platform::Rect{0, 0, kWidth, kHeight}, 0);
+    picture.Present(device, true);
+    EXPECT_EQ(picture.Counts().pixelsConverted, std::uint64_t{kWidth} * 16 * 2);
+    ExpectShows(device, w, info);
+    // Drawing in the tile never sent: it goes, and stays counted as sent.
+    device.SetPixel(3, 20, 0x123456);
+    picture.Present(device, true);
+    ExpectShows(device, w, info);
+    device.FillRect(platform::Rect{0, 0, kWidth, kHeight}, 0);
+    picture.Present(device, true);
+    ExpectShows(device, w, info);
   }
 }
 
