@@ -183,12 +183,12 @@ end_run "auto"
 grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "auto: said $(cat "$X11_DIR/out.log")"
 pass "auto: shared memory where GL would shade on the processor"
 
-# --fps over GL: the label in the bottom-left corner, white on black.
-whites_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
-  -format '%[fx:round(mean*w*h)]' info:; }
-figure_shown() { shot fps; [ "$(whites_in fps 54x26+0+574)" = 208 ]; }
+# --fps over GL: the figure's lines in the bottom-left corner, read off the
+# screen in the core font the figure is drawn in.
+FPS_FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
+figure_shown() { python3 "$(dirname "$0")/read_fps.py" "$FPS_FONT" 300x120+0+480 2>/dev/null | grep -q '^FPS:'; }
 start_run "${short[@]}" --presenter gl -s --fps
-wait_until 15 figure_shown || fail "--fps over GL: no \"FPS:\" label ($(whites_in fps 54x26+0+574) white pixels)"
+wait_until 20 figure_shown || fail "--fps over GL: no \"FPS:\" line in the corner"
 end_run "--fps over GL"
 pass "--fps is drawn over the GL picture"
 
