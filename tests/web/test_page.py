@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""The web page in headless Chromium, served from the loopback address.
+
+  test_page.py stills|running|address WEB_BUILD_DIR HOST_MIRROWEN2
+
+stills   seeded stills in the page equal, byte for byte, `mirrowen2 --render`
+         of the same seed, size, depth, time and settings (WebGL2 and 2D canvas)
+running  the saver keeps drawing without blocking the page: a timer of the
+         page fires meanwhile, the picture changes, palette steps are shown
+         without new drawing, a resize is followed, the console has no error
+address  unknown and malformed address settings give one console line each
+         and the page draws all the same
+"""
+import base64, os, subprocess, sys, tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Server, read_png_rgb  # noqa: E402
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def render(program, folder, args):
+    """The host renderer's picture for the arguments, as RGB bytes; no user settings file."""
+    out = os.path.join(folder, "render.png")
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"), HOME=folder)
+    subprocess.run([program, "--render", out] + args, check=True, env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300)
+    return read_png_rgb(out)
+
+
+def page_still(browser, server, query, timeout=120):
+    browser.open(server.base + "index.html?" + query)
+    browser.wait_for("document.documentElement.dataset.state === 'done' || "
+                     "document.documentElement.dataset.state === 'failed'", timeout, "the still of " + query)
+    state = browser.evaluate("document.documentElement.dataset.state")
+    stats = browser.evaluate("mirrowen2Stats()")
+    pixels = base64.b64decode(browser.evaluate("mirrowen2Pixels()"))
+    return state, stats, pixels
+
+
+def describe_difference(expected, actual, width):
+    if len(expected) != len(actual):
+        return "sizes %d and %d bytes" % (len(expected), len(actual))
+    differing = [i // 3 for i in range(0, len(expected), 3) if expected[i:i + 3] != actual[i:i + 3]]
+    if not differing:
+        return "equal"
+    first = differing[0]
+    return "%d pixels differ, the first at (%d, %d): %s in the picture, %s in the page" % (
+        len(differing), first % width, first // width, tuple(expected[first * 3:first * 3 + 3]),
+        tuple(actual[first * 3:first * 3 + 3]))
+
+
+# seed, size, simulated ms, depth, extra settings (address form), presenter
+STILLS = [
+    (7, (320, 240), 20000, 32, {}, "webgl2"),
+    (7, (320, 240), 20000, 8, {}, "webgl2"),
+    (94, (200, 150), 8000, 8, {}, "2d"),
+    (16, (160, 100), 30000, 32, {"max-colors": "-3"}, "2d"),
+    # screen-clearing wipes (they use the machine speed) in the second drawing
+    (25, (160, 120), 36000, 32, {"min-time": "20", "max-time": "20", "clear-screen": "100"}, "webgl2"),
+    (25, (160, 120), 36000, 8, {"min-time": "20", "max-time": "20", "clear-screen": "100"}, "2d"),
+    # frames that never wait
+    (3, (96, 64), 3000, 8, {"speed": "0"}, "webgl2"),
+]
+
+
+def test_stills(browser, server, program, folder):
+    for seed, (w, h), ms, depth, extra, renderer in STILLS:
+        args = ["--seed", str(seed), "--size", "%dx%d" % (w, h), "--ms", str(ms), "--depth", str(depth)]
+        query = "seed=%d&size=%dx%d&ms=%d&depth=%d&renderer=%s" % (seed, w, h, ms, depth, renderer)
+        for name, value in extra.items():
+            args += ["--" + name, value]
+            query += "&%s=%s" % (name, value)
+        width, height, expected = render(program, folder, args)
+        state, stats, pixels = page_still(browser, server, query)
+        what = "still %s: " % query
+        check(state == "done" and (stats["width"], stats["height"]) == (width, height) == (w, h),
+              what + "done at its size (%s, %s)" % (state, stats))
+        if renderer == "webgl2":
+            check(stats["renderer"] == "webgl2", what + "drawn through WebGL2 (%s)" % stats["renderer"])
+        check(pixels == expected, what + "equal to --render: " + describe_difference(expected, pixels, w))
+        errors = [t for k, t in browser.console if k == "error"] + browser.exceptions
+        check(not errors, what + "no console error %s" % errors)
+
+
+def test_running(browser, server, program, folder):
+    browser.resize(400, 300)
+    browser.open(server.base + "index.html?seed=5")
+    browser.wait_for("document.documentElement.dataset.state === 'running' && mirrowen2Stats().presents > 0",
+                     60, "the first picture")
+    stats = browser.evaluate("mirrowen2Stats()")
+    check((stats["width"], stats["height"]) == (400, 300), "the canvas fills the window: %s" % stats)
+    first = base64.b64decode(browser.evaluate("mirrowen2Pixels()"))
+    # A timer of the page's own fires while the saver draws: the page is not blocked.
+    browser.evaluate("window.testTicks = 0; setInterval(function () { window.testTicks++; }, 20); true")
+    browser.wait_for("window.testTicks >= 40", 60, "40 ticks of a 20 ms timer")
+    later = browser.evaluate("mirrowen2Stats()")
+    check(later["presents"] > stats["presents"], "pictures keep coming (%d, then %d)" %
+          (stats["presents"], later["presents"]))
+    second = base64.b64decode(browser.evaluate("mirrowen2Pixels()"))
+    check(first != second, "the picture changes over time")
+    # The palette display's steps (its palette built colour by colour, then
+    # cycling) reach the canvas as palettes.
+    browser.wait_for("mirrowen2Stats().paletteSteps > 5", 60, "pictures with a palette step")
+    check(True, "palette steps are shown (%s)" % browser.evaluate("mirrowen2Stats()"))
+    browser.resize(320, 200)
+    browser.wait_for("mirrowen2Stats().width === 320 && mirrowen2Stats().height === 200", 30, "the new size")
+    check(True, "the canvas follows the window's size")
+    shown = browser.evaluate("mirrowen2Stats().presents")
+    browser.wait_for("mirrowen2Stats().presents > %d" % shown, 30, "pictures after the resize")
+    browser.drain()
+    errors = [t for k, t in browser.console if k == "error"] + browser.exceptions
+    check(not errors, "no console error %s" % errors)
+    check(not browser.console, "no console line at all %s" % browser.console)
+
+
+def test_address(browser, server, program, folder):
+    # A still with a bad item of each kind beside good ones: the good ones count.
+    query = "bogus=1&speed=fast&seed=5&size=160x120&ms=3000&max-colors=-3&depth=16&use-animation=2"
+    state, stats, pixels = page_still(browser, server, query)
+    browser.drain()
+    width, height, expected = render(program, folder, ["--seed", "5", "--size", "160x120", "--ms", "3000",
+                                                       "--max-colors", "-3"])
+    check(state == "done", "a still with bad items is drawn (%s)" % state)
+    check(pixels == expected, "its good items count: " + describe_difference(expected, pixels, width))
+    lines = [t for k, t in browser.console]
+    for word in ("bogus", "speed", "depth", "use-animation"):
+        check(sum(word in line for line in lines) == 1, "one console line names %s: %s" % (word, lines))
+    check(len(lines) == 4, "one line for each bad item: %s" % lines)
+    check(all(k == "warning" for k, t in browser.console), "as warnings: %s" % browser.console)
+    # A number beyond the range is held at the nearer end, as the Linux options hold it.
+    state, stats, held = page_still(browser, server, "seed=5&size=160x120&ms=3000&max-colors=-300")
+    _, _, ten = page_still(browser, server, "seed=5&size=160x120&ms=3000&max-colors=-10")
+    check(held == ten and not browser.console, "max-colors=-300 draws as -10, with no console line")
+    # The running page too: an unknown item, and the saver runs.
+    browser.open(server.base + "index.html?nonsense&speed=20")
+    browser.wait_for("document.documentElement.dataset.state === 'running' && mirrowen2Stats().presents > 2",
+                     60, "the running page's pictures")
+    browser.drain()
+    lines = [t for k, t in browser.console]
+    check(len(lines) == 1 and "nonsense" in lines[0], "the running page names the unknown item once: %s" % lines)
+
+
+def main():
+    which, build, program = sys.argv[1], sys.argv[2], sys.argv[3]
+    if not os.path.exists(os.path.join(build, "mirrowen2.wasm")):
+        print("no web build in %s" % build)
+        return 1
+    if which != "running" and not os.access(program, os.X_OK):
+        print("the host program %s is missing: build the host preset first" % program)
+        return 1
+    server = Server(build)
+    browser = None
+    try:
+        browser = Browser(400, 300)
+        with tempfile.TemporaryDirectory(prefix="mirrowen2-web-") as folder:
+            {"stills": test_stills, "running": test_running, "address": test_address}[which](
+                browser, server, program, folder)
+    finally:
+        if browser:
+            browser.close()
+        server.stop()
+    print("%d failed" % len(failures) if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
