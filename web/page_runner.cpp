@@ -77,6 +77,8 @@ class PageLoop {
     }
     web::Sleep(milliseconds);
     lastTurn = web::RealMilliseconds();
+    // The first picture has reached the screen: the start-up work may run.
+    if (++turns == 2) web::RunSideWork();
   }
 
   // The device follows the window at once; the drawing starts afresh, filling
@@ -100,6 +102,7 @@ class PageLoop {
   bool followWindow;
   web::PixelSize size;
   double lastTurn = 0;
+  int turns = 0;
   double resizedAt = 0;
   bool resizePending = false;
 };

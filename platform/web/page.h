@@ -29,6 +29,9 @@ double RealMilliseconds();
 // its event loop), so that it draws and handles input meanwhile.
 void Sleep(int milliseconds);
 
+// Runs the start-up work that waits for the page's first picture (see side_task.cpp).
+void RunSideWork();
+
 // Says how far the page is, for whoever watches it: on the document element's
 // data-state ("drawing", "done") and in the title; the presenter in data-renderer.
 void MarkPage(const std::string& state);

@@ -5,7 +5,7 @@
 // true-colour device's words go to an RGBA8 texture. Without WebGL2 the 2D
 // canvas takes the converted pixels (putImageData).
 var mwView = {canvas: null, gl: null, ctx: null, renderer: '', width: 0, height: 0,
-              presents: 0, paletteSteps: 0, paletteOnlySteps: 0, programs: null, textures: null, program: null};
+              presents: 0, paletteSteps: 0, paletteOnlySteps: 0, firstPresentAt: 0, programs: null, textures: null, program: null};
 
 function mwCompile(gl, vertexText, fragmentText) {
   function shader(type, text) {
@@ -154,6 +154,7 @@ function mwPutPicture(rgba, left, top, right, bottom) {
 
 function mwShown(paletteChanged, paletteOnly) {
   if (mwView.gl) mwDrawGl();
+  if (mwView.presents === 0) mwView.firstPresentAt = performance.now();
   mwView.presents++;
   if (paletteChanged) mwView.paletteSteps++;
   if (paletteOnly) mwView.paletteOnlySteps++;
@@ -194,5 +195,6 @@ window.mirrowen2Pixels = function() {
 // for a palette step alone (no pixel drawn since the picture before).
 window.mirrowen2Stats = function() {
   return {renderer: mwView.renderer, width: mwView.width, height: mwView.height, presents: mwView.presents,
-          paletteSteps: mwView.paletteSteps, paletteOnlySteps: mwView.paletteOnlySteps};
+          paletteSteps: mwView.paletteSteps, paletteOnlySteps: mwView.paletteOnlySteps,
+          firstPresentAt: mwView.firstPresentAt};
 };
