@@ -138,7 +138,7 @@ PageOptions ReadPageAddress(const std::string& query, const std::function<void(c
     if (!ReadSetting(name, given, options, error) && !ReadPageItem(name, given, options, error)) {
       error = "unknown setting '" + name + "'";
     }
-    if (!error.empty()) warning("mirrowen2: ignored " + error + " in the page's address");
+    if (!error.empty()) warning("mirrowen2: ignored in the page's address: " + error);
   }
   return options;
 }

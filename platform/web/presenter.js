@@ -158,6 +158,8 @@ function mwShown(paletteChanged, paletteOnly) {
   mwView.presents++;
   if (paletteChanged) mwView.paletteSteps++;
   if (paletteOnly) mwView.paletteOnlySteps++;
+  // Whoever watches the page (its tests) may look at each picture as it is shown.
+  if (typeof window.mirrowen2Watch === 'function') window.mirrowen2Watch(!!paletteOnly);
 }
 
 function mwMarkPage(state) {

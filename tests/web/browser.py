@@ -138,6 +138,17 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
+    def key(self, key, code, virtual_key):
+        """Presses and releases a key, as a person at the page would."""
+        for kind in ("keyDown", "keyUp"):
+            params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual_key}
+            if kind == "keyDown" and len(key) == 1:
+                params["text"] = key
+            self.call("Input.dispatchKeyEvent", params)
+
+    def mouse_move(self, x, y):
+        self.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+
     def open(self, url):
         self.console = []
         self.exceptions = []

@@ -56,12 +56,16 @@ def describe_difference(expected, actual, width):
         tuple(actual[first * 3:first * 3 + 3]))
 
 
-# seed, size, simulated ms, depth, extra settings (address form), presenter
+# seed, size, simulated ms, depth, extra settings (address form), presenter.
+# Saving switches a true-colour display to 256 colours, as on Windows; the
+# preview keeps true colour.
 STILLS = [
     (7, (320, 240), 20000, 32, {}, "webgl2"),
     (7, (320, 240), 20000, 8, {}, "webgl2"),
+    (7, (320, 240), 20000, 32, {"mode": "preview"}, "webgl2"),
     (94, (200, 150), 8000, 8, {}, "2d"),
     (16, (160, 100), 30000, 32, {"max-colors": "-3"}, "2d"),
+    (16, (160, 100), 30000, 32, {"mode": "preview"}, "2d"),
     # screen-clearing wipes (they use the machine speed) in the second drawing
     (25, (160, 120), 36000, 32, {"min-time": "20", "max-time": "20", "clear-screen": "100"}, "webgl2"),
     (25, (160, 120), 36000, 8, {"min-time": "20", "max-time": "20", "clear-screen": "100"}, "2d"),
@@ -85,6 +89,9 @@ def test_stills(browser, server, program, folder):
         if renderer == "webgl2":
             check(stats["renderer"] == "webgl2", what + "drawn through WebGL2 (%s)" % stats["renderer"])
         check(pixels == expected, what + "equal to --render: " + describe_difference(expected, pixels, w))
+        direct = depth == 32 and extra.get("mode") == "preview"
+        check(stats["paletteSteps"] == (0 if direct else 1),
+              what + ("true colour" if direct else "a palette display") + " (%s)" % stats)
         errors = [t for k, t in browser.console if k == "error"] + browser.exceptions
         check(not errors, what + "no console error %s" % errors)
 
@@ -114,15 +121,48 @@ def test_running(browser, server, program, folder):
     check(True, "the canvas follows the window's size")
     shown = browser.evaluate("mirrowen2Stats().presents")
     browser.wait_for("mirrowen2Stats().presents > %d" % shown, 30, "pictures after the resize")
+    # Input as on a web page: a mouse move shows the full-screen button and
+    # ends nothing; F goes full screen, Esc leaves it.
+    for x in range(10, 300, 29):
+        browser.mouse_move(x, x // 2)
+    shown = browser.evaluate("mirrowen2Stats().presents")
+    browser.wait_for("mirrowen2Stats().presents > %d" % (shown + 5), 30, "pictures after mouse moves")
+    check(browser.evaluate("document.documentElement.dataset.state") == "running" and
+          not browser.evaluate("document.getElementById('fullscreen').classList.contains('hidden')"),
+          "mouse moves end nothing and show the full-screen button")
+    browser.key("f", "KeyF", 70)
+    browser.wait_for("document.fullscreenElement !== null", 30, "full screen after F")
+    check(True, "F goes full screen")
+    browser.key("Escape", "Escape", 27)
+    browser.wait_for("document.fullscreenElement === null", 30, "the end of full screen after Esc")
+    shown = browser.evaluate("mirrowen2Stats().presents")
+    browser.wait_for("mirrowen2Stats().presents > %d" % shown, 30, "pictures after leaving full screen")
+    check(True, "Esc leaves full screen and the drawing goes on")
     browser.drain()
     errors = [t for k, t in browser.console if k == "error"] + browser.exceptions
     check(not errors, "no console error %s" % errors)
     check(not browser.console, "no console line at all %s" % browser.console)
+    # Short drawings, each followed by a clear: a palette display clears by
+    # stepping its palette to the background, pictures that send no pixel.
+    # Each picture is read as it is shown; one shown for a palette step alone
+    # must differ from the one before it.
+    for renderer in ("webgl2", "2d"):
+        browser.open(server.base + "index.html?seed=5&min-time=1&max-time=1&clear-screen=100&renderer=" + renderer)
+        browser.wait_for("typeof mirrowen2Pixels === 'function'", 60, "the page's script")
+        browser.evaluate("window.testSteps = []; window.mirrowen2Watch = function (paletteOnly) {"
+                         "  var now = mirrowen2Pixels();"
+                         "  if (paletteOnly) window.testSteps.push(now !== window.testLast);"
+                         "  window.testLast = now; }; true")
+        browser.wait_for("window.testSteps.indexOf(true) >= 0", 60, "a picture changed by a palette step alone")
+        check(browser.evaluate("mirrowen2Stats().renderer") == renderer,
+              "%s: a palette step alone changes the picture (%d such steps, %d changed)" % (
+                  renderer, browser.evaluate("window.testSteps.length"),
+                  browser.evaluate("window.testSteps.filter(Boolean).length")))
 
 
 def test_address(browser, server, program, folder):
     # A still with a bad item of each kind beside good ones: the good ones count.
-    query = "bogus=1&speed=fast&seed=5&size=160x120&ms=3000&max-colors=-3&depth=16&use-animation=2"
+    query = "bogus=1&speed=fast&seed=5&size=160x120&ms=3000&max-colors=%2D3&depth=16&use-animation=2"
     state, stats, pixels = page_still(browser, server, query)
     browser.drain()
     width, height, expected = render(program, folder, ["--seed", "5", "--size", "160x120", "--ms", "3000",
@@ -138,6 +178,16 @@ def test_address(browser, server, program, folder):
     state, stats, held = page_still(browser, server, "seed=5&size=160x120&ms=3000&max-colors=-300")
     _, _, ten = page_still(browser, server, "seed=5&size=160x120&ms=3000&max-colors=-10")
     check(held == ten and not browser.console, "max-colors=-300 draws as -10, with no console line")
+    # A flag takes 1 or 0, or its bare name, or "no-" before it.
+    _, _, cycling = page_still(browser, server, "seed=5&size=160x120&ms=3000")
+    _, _, still = render(program, folder, ["--seed", "5", "--size", "160x120", "--ms", "3000",
+                                           "--no-use-animation"])
+    check(still != cycling, "colour cycling changes the still (else the flag checks below prove nothing)")
+    for query, off in (("use-animation=0", True), ("no-use-animation", True), ("no-use-animation=1", True),
+                       ("no-use-animation=0", False), ("use-animation", False), ("use-animation=1", False)):
+        _, _, pixels = page_still(browser, server, "seed=5&size=160x120&ms=3000&" + query)
+        check(pixels == (still if off else cycling) and not browser.console,
+              "%s draws with colour cycling %s" % (query, "off" if off else "on"))
     # The running page too: an unknown item, and the saver runs.
     browser.open(server.base + "index.html?nonsense&speed=20")
     browser.wait_for("document.documentElement.dataset.state === 'running' && mirrowen2Stats().presents > 2",
