@@ -5,7 +5,12 @@ descriptors 3 (commands in) and 4 (answers and events out), each message a JSON
 text ended by a zero byte. The page is served by `python3 -m http.server` on
 the loopback address, on a port the system picks.
 """
-import json, os, re, shutil, subprocess, sys, tempfile, time, zlib
+import ctypes, json, os, re, shutil, signal, subprocess, sys, tempfile, time, zlib
+
+
+def end_with_parent():
+    """In a child: ends it when the test's process ends, however that ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 class Server:
@@ -14,7 +19,7 @@ class Server:
     def __init__(self, folder):
         self.process = subprocess.Popen(
             [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, "0"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, preexec_fn=end_with_parent)
         line = self.process.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N (http://...) ..."
         match = re.search(r"port (\d+)", line)
         if not match:
@@ -39,6 +44,8 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="mirrowen2-chromium-")
         command = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   # WebGL2 on the processor (SwiftShader), asked for by name: no GPU here
+                   "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                    "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
                    "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
@@ -48,6 +55,7 @@ class Browser:
         # The child's descriptors 3 and 4 are the pipe's ends (copied out of
         # the way first, so that placing one cannot close the other).
         def place_pipes():
+            end_with_parent()
             read_end, write_end = os.dup(to_browser_read), os.dup(from_browser_write)
             os.dup2(read_end, 3)
             os.dup2(write_end, 4)
