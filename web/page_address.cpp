@@ -104,11 +104,11 @@ bool ReadPageItem(const std::string& name, const std::string* value, PageOptions
   } else if (name == "size") {
     const std::size_t x = text.find('x');
     std::int64_t w = 0, h = 0;
-    if (x != std::string::npos && ReadInRange(text.substr(0, x), 1, 16384, w) &&
-        ReadInRange(text.substr(x + 1), 1, 16384, h)) {
+    if (x != std::string::npos && ReadInRange(text.substr(0, x), 1, kPageLargestSide, w) &&
+        ReadInRange(text.substr(x + 1), 1, kPageLargestSide, h)) {
       options.size = {static_cast<int>(w), static_cast<int>(h)};
     } else {
-      error = "size takes WIDTHxHEIGHT, each 1 to 16384, not '" + text + "'";
+      error = "size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kPageLargestSide) + ", not '" + text + "'";
     }
   } else {
     static const char* const kWants[] = {"a whole 32-bit number", "", "a whole number of milliseconds from 0",

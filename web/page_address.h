@@ -12,11 +12,15 @@
 #include <utility>
 #include <vector>
 
+// The longest side the page draws: a picture of 8192 by 8192 true-colour
+// pixels takes a quarter of a gigabyte, twice over, of the page's memory.
+inline constexpr int kPageLargestSide = 8192;
+
 struct PageOptions {
   // Profile keys and values as the renderer's --set holds them, in the order given.
   std::vector<std::pair<std::string, std::string>> settings;
   std::optional<std::int32_t> seed;          // seed=S
-  std::optional<std::pair<int, int>> size;   // size=WxH, each 1 to 16384
+  std::optional<std::pair<int, int>> size;   // size=WxH, each 1 to kPageLargestSide
   std::optional<std::int32_t> milliseconds;  // ms=T: draw T simulated ms and stop
   std::optional<int> depth;                  // depth=8|32
   bool saverMode = true;                     // mode=saver|preview

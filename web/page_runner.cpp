@@ -1,5 +1,6 @@
 #include "web/page_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/saver_app.h"
@@ -24,6 +25,13 @@ constexpr int kStillWidth = 800, kStillHeight = 600, kStillDepth = 32;
 constexpr double kLongestTurnMs = 30;
 // A drawing starts afresh once the window's size has stopped changing this long.
 constexpr double kResizeSettleMs = 300;
+
+// The window's size in device pixels, each side at most the page's largest
+// (the canvas is then scaled to the window).
+web::PixelSize WindowSize() {
+  const web::PixelSize size = web::WindowPixels();
+  return {std::min(size.width, kPageLargestSide), std::min(size.height, kPageLargestSide)};
+}
 
 // The page keeps no settings of its own: the defaults, with the address's on top.
 void UseAddressSettings(host::MemoryProfileStore& store, const PageOptions& options) {
@@ -62,7 +70,7 @@ bool StartWindow(CSaverApp& app, const PageOptions& options, int width, int heig
 class PageLoop {
  public:
   PageLoop(CSaverApp& app, web::CanvasPresenter& presenter, bool followWindow)
-      : app(app), presenter(presenter), followWindow(followWindow), size(web::WindowPixels()) {}
+      : app(app), presenter(presenter), followWindow(followWindow), size(WindowSize()) {}
 
   void Poll() {
     if (web::RealMilliseconds() - lastTurn >= kLongestTurnMs) Turn(0);
@@ -85,7 +93,7 @@ class PageLoop {
   // the new size, once the size has stopped changing.
   void FollowWindowSize() {
     if (!followWindow || app.drawingWindow == nullptr) return;
-    const web::PixelSize now = web::WindowPixels();
+    const web::PixelSize now = WindowSize();
     if (!(now == size)) {
       size = now;
       host::ResizeWindow(app.drawingWindow->m_hWnd, size.width, size.height);
@@ -114,7 +122,7 @@ int RunPage(CSaverApp& app, const PageOptions& options) {
   web::CanvasPresenter presenter(options.only2d, false);
   // A size in the address fixes the picture's; otherwise it follows the window.
   const web::PixelSize size =
-      options.size ? web::PixelSize{options.size->first, options.size->second} : web::WindowPixels();
+      options.size ? web::PixelSize{options.size->first, options.size->second} : WindowSize();
   // A palette display unless the address asks for true colour: the palette
   // then cycles, each step at the cost of a palette.
   host::SetDisplay(options.depth.value_or(8) == 32 ? host::DisplayKind::Direct32 : host::DisplayKind::Palette8,

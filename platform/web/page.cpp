@@ -15,7 +15,7 @@ EM_JS(int, mw_window_width, (), { return Math.max(1, Math.round(window.innerWidt
 EM_JS(int, mw_window_height, (), { return Math.max(1, Math.round(window.innerHeight * (window.devicePixelRatio || 1))); });
 EM_JS(void, mw_mark_page, (const char* state), { mwMarkPage(UTF8ToString(state)); });
 EM_JS(int, mw_start_view, (int only2d), { return mwStartView(only2d); });
-EM_JS(void, mw_resize_view, (int width, int height, int exactSize), { mwResizeView(width, height, exactSize); });
+EM_JS(int, mw_resize_view, (int width, int height, int exactSize), { return mwResizeView(width, height, exactSize); });
 EM_JS(void, mw_upload_palette, (const void* rgb), { mwUploadPalette(rgb); });
 EM_JS(void, mw_upload_pixels, (const void* pixels, int bytesPerPixel, int left, int top, int right, int bottom),
       { mwUploadPixels(pixels, bytesPerPixel, left, top, right, bottom); });
@@ -62,7 +62,7 @@ void CanvasPresenter::Present(host::SoftDevice& device, bool everything) {
   if (device.Width() != width || device.Height() != height) {
     width = device.Width();
     height = device.Height();
-    mw_resize_view(width, height, exactSize ? 1 : 0);
+    if (!mw_resize_view(width, height, exactSize ? 1 : 0)) kind = Kind::Canvas2d;
     if (kind == Kind::Canvas2d) picture.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     everything = true;
   }

@@ -5,7 +5,7 @@
 // true-colour device's words go to an RGBA8 texture. Without WebGL2 the 2D
 // canvas takes the converted pixels (putImageData).
 var mwView = {canvas: null, gl: null, ctx: null, renderer: '', width: 0, height: 0,
-              presents: 0, paletteSteps: 0, paletteOnlySteps: 0, firstPresentAt: 0, programs: null, textures: null, program: null};
+              maxSide: 0, presents: 0, paletteSteps: 0, paletteOnlySteps: 0, firstPresentAt: 0, programs: null, textures: null, program: null};
 
 function mwCompile(gl, vertexText, fragmentText) {
   function shader(type, text) {
@@ -73,24 +73,35 @@ function mwStartView(only2d) {
                                          premultipliedAlpha: false, preserveDrawingBuffer: false});
     } catch (e) { gl = null; }
   }
+  mwView.canvas = canvas;
   if (gl && mwSetUpGl(gl)) {
     mwView.gl = gl;
+    mwView.maxSide = gl.getParameter(gl.MAX_TEXTURE_SIZE);
     mwView.renderer = 'webgl2';
+    document.documentElement.setAttribute('data-renderer', mwView.renderer);
   } else {
-    if (gl) {  // a canvas keeps the first kind of context it gave: start on a fresh one
-      var fresh = canvas.cloneNode(false);
-      canvas.parentNode.replaceChild(fresh, canvas);
-      canvas = fresh;
-    }
-    mwView.ctx = canvas.getContext('2d', {alpha: false});
-    mwView.renderer = '2d';
+    mwUse2d(!!gl);
   }
-  mwView.canvas = canvas;
-  document.documentElement.setAttribute('data-renderer', mwView.renderer);
   return mwView.gl ? 1 : 0;
 }
 
+function mwUse2d(hadGl) {
+  var canvas = mwView.canvas;
+  if (hadGl) {  // a canvas keeps the first kind of context it gave: go on with a fresh one
+    var fresh = canvas.cloneNode(false);
+    canvas.parentNode.replaceChild(fresh, canvas);
+    mwView.canvas = canvas = fresh;
+  }
+  mwView.gl = null;
+  mwView.ctx = canvas.getContext('2d', {alpha: false});
+  mwView.renderer = '2d';
+  document.documentElement.setAttribute('data-renderer', mwView.renderer);
+}
+
+// Returns 1 while WebGL2 shows the picture, 0 once the 2D canvas does (a
+// picture larger than the textures this browser makes).
 function mwResizeView(width, height, exactSize) {
+  if (mwView.gl && (width > mwView.maxSide || height > mwView.maxSide)) mwUse2d(true);
   var canvas = mwView.canvas, gl = mwView.gl;
   mwView.width = width;
   mwView.height = height;
@@ -101,7 +112,7 @@ function mwResizeView(width, height, exactSize) {
     canvas.style.height = height + 'px';
     canvas.classList.add('exact');
   }
-  if (!gl) return;
+  if (!gl) return 0;
   gl.viewport(0, 0, width, height);
   gl.activeTexture(gl.TEXTURE0);
   gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8UI, width, height, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, null);
@@ -112,6 +123,7 @@ function mwResizeView(width, height, exactSize) {
     gl.useProgram(p);
     gl.uniform1i(gl.getUniformLocation(p, 'height'), height);
   }
+  return 1;
 }
 
 function mwUploadPalette(rgb) {

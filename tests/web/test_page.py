@@ -71,6 +71,9 @@ STILLS = [
     (25, (160, 120), 36000, 8, {"min-time": "20", "max-time": "20", "clear-screen": "100"}, "2d"),
     # frames that never wait
     (3, (96, 64), 3000, 8, {"speed": "0"}, "webgl2"),
+    # the smallest picture, and a long narrow one
+    (11, (1, 1), 2000, 8, {}, "webgl2"),
+    (12, (300, 2), 2000, 32, {"mode": "preview"}, "2d"),
 ]
 
 
