@@ -86,7 +86,7 @@ class PageLoop {
     web::Sleep(milliseconds);
     lastTurn = web::RealMilliseconds();
     // The first picture has reached the screen: the start-up work may run.
-    if (++turns == 2) web::RunSideWork();
+    if (turns < 2 && ++turns == 2) web::RunSideWork();
   }
 
   // The device follows the window at once; the drawing starts afresh, filling

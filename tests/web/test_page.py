@@ -89,14 +89,13 @@ def test_stills(browser, server, program, folder):
         what = "still %s: " % query
         check(state == "done" and (stats["width"], stats["height"]) == (width, height) == (w, h),
               what + "done at its size (%s, %s)" % (state, stats))
-        if renderer == "webgl2":
-            check(stats["renderer"] == "webgl2", what + "drawn through WebGL2 (%s)" % stats["renderer"])
+        check(stats["renderer"] == renderer, what + "drawn through %s (%s)" % (renderer, stats["renderer"]))
         check(pixels == expected, what + "equal to --render: " + describe_difference(expected, pixels, w))
         direct = depth == 32 and extra.get("mode") == "preview"
         check(stats["paletteSteps"] == (0 if direct else 1),
               what + ("true colour" if direct else "a palette display") + " (%s)" % stats)
-        errors = [t for k, t in browser.console if k == "error"] + browser.exceptions
-        check(not errors, what + "no console error %s" % errors)
+        check(not browser.console and not browser.exceptions,
+              what + "no console line %s %s" % (browser.console, browser.exceptions))
 
 
 def test_running(browser, server, program, folder):
@@ -164,18 +163,25 @@ def test_running(browser, server, program, folder):
 
 
 def test_address(browser, server, program, folder):
-    # A still with a bad item of each kind beside good ones: the good ones count.
-    query = "bogus=1&speed=fast&seed=5&size=160x120&ms=3000&max-colors=%2D3&depth=16&use-animation=2"
+    # A still with bad items of each kind beside good ones (two of them
+    # encoded: "%2D3" is -3, "1%30" is 10): the good ones count, and a bad
+    # one after a good one of its name leaves the good one.
+    bad = {"bogus": "1", "speed": "fast", "depth": "16", "use-animation": "2", "mode": "full",
+           "size": "10x", "seed": "12x", "min-time": "-"}
+    query = "seed=5&size=160x120&ms=3000&max-colors=%2D3&max-time=1%30&" + "&".join(
+        "%s=%s" % item for item in bad.items())
     state, stats, pixels = page_still(browser, server, query)
     browser.drain()
     width, height, expected = render(program, folder, ["--seed", "5", "--size", "160x120", "--ms", "3000",
-                                                       "--max-colors", "-3"])
+                                                       "--max-colors", "-3", "--max-time", "10"])
     check(state == "done", "a still with bad items is drawn (%s)" % state)
     check(pixels == expected, "its good items count: " + describe_difference(expected, pixels, width))
     lines = [t for k, t in browser.console]
-    for word in ("bogus", "speed", "depth", "use-animation"):
-        check(sum(word in line for line in lines) == 1, "one console line names %s: %s" % (word, lines))
-    check(len(lines) == 4, "one line for each bad item: %s" % lines)
+    for name in bad:
+        named = [line for line in lines if "'%s'" % name in line or " %s takes" % name in line]
+        check(len(named) == 1, "one console line names %s: %s" % (name, named))
+    check(any("use-animation takes 1 or 0" in line for line in lines), "a flag takes 1 or 0: %s" % lines)
+    check(len(lines) == len(bad), "one line for each bad item, none for the good ones: %s" % lines)
     check(all(k == "warning" for k, t in browser.console), "as warnings: %s" % browser.console)
     # A number beyond the range is held at the nearer end, as the Linux options hold it.
     state, stats, held = page_still(browser, server, "seed=5&size=160x120&ms=3000&max-colors=-300")
