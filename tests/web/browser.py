@@ -46,6 +46,7 @@ class Browser:
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                    # WebGL2 on the processor (SwiftShader), asked for by name: no GPU here
                    "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                   "--disable-dev-shm-usage",  # containers often have a small /dev/shm
                    "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
                    "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
