@@ -16,9 +16,9 @@
 #include "engine/color.h"
 #include "engine/segment_drawer.h"
 #include "patterns/scribble.h"
-#include "platform/host/host_control.h"
-#include "platform/host/screen_convert.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/test_control.h"
+#include "platform/host/device/screen_convert.h"
+#include "platform/host/device/soft_device.h"
 #include "tests/test_world.h"
 #include "window/drawing_wnd.h"
 

@@ -15,7 +15,10 @@ using PaletteEntry = platform::PaletteEntry;
 // display with an empty table.
 struct CColorContext {
   bool directColor = false;              // the display has more than 8 bits per pixel
-  std::vector<PaletteEntry> colorTable;  // the palette builder's entries; empty for none
+  // The palette builder's entries; empty for none. The program's own table on
+  // every platform: colours read their components here, and the platform's
+  // palette is made from it and sent its changes.
+  std::vector<PaletteEntry> colorTable;
 
   std::int32_t ColorTableSize() const { return static_cast<std::int32_t>(colorTable.size()); }
 };

@@ -64,7 +64,11 @@ bool CPattern::IsFinished() {
 bool CPattern::KeepRunning() { return !window.FrameMessageWaiting(windowHandle) && stopRequested == 0; }
 
 void CPattern::Wait(std::int32_t milliseconds) {
-  if (milliseconds < 0) milliseconds = frameDelay;
+  if (milliseconds < 0) {
+    // The wait after a frame.
+    window.FrameDrawn();
+    milliseconds = frameDelay;
+  }
   // Blocks in the system until a message arrives or the frame's time is up,
   // instead of burning a processor core on polling.
   while (KeepRunning()) {

@@ -28,6 +28,8 @@ class CPatternWindow : public CColorContext {
   virtual bool FrameMessageWaiting(platform::WindowHandle handle) = 0;
   // The wait between two frames, ended early by a message.
   virtual void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) = 0;
+  // One frame of the pattern has been drawn (the frame-rate figure counts them).
+  virtual void FrameDrawn() {}
 
   CRunContext& context;
   std::unique_ptr<CDC> dc;  // the device context of the client area, from creation to destruction

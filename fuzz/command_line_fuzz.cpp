@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "app/saver_app.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "window/drawing_wnd.h"
 #include "window/saver_wnd.h"
 
@@ -19,19 +19,6 @@ namespace {
 constexpr platform::WindowHandle kPreviewHost = 1234;  // the one window a handle argument can name
 constexpr platform::WindowHandle kForeground = 0x4242;
 constexpr std::size_t kMaxArguments = 8;
-
-struct PasswordCall {
-  std::string provider;
-  platform::WindowHandle owner;
-  std::uint32_t reserved1, reserved2;
-};
-std::vector<PasswordCall> passwordCalls;
-
-std::uint32_t MW_SYSAPI FakeChangePassword(const char* provider, platform::WindowHandle owner,
-                                           std::uint32_t reserved1, std::uint32_t reserved2) {
-  passwordCalls.push_back({provider ? provider : "", owner, reserved1, reserved2});
-  return 0;
-}
 
 // The rules read a second way, to hold the program's reading against.
 bool NamesLetter(const std::string& argument, char letter) {
@@ -102,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::SetDisplay(host::DisplayKind::Direct32, 16, 12);
   host::AddForeignWindow(kPreviewHost, {0, 0, 20, 15});
   host::SetForegroundWindow(kForeground);
-  host::InstallFakeLibrary("MPR.DLL", {{"PwdChangePasswordA", reinterpret_cast<void*>(&FakeChangePassword)}});
-  passwordCalls.clear();
+  host::InstallFakePasswordChange();
 
   const std::int32_t expectedMode = ExpectedMode(args);
   const platform::WindowHandle handle = ExpectedHandle(args);
@@ -117,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(host::PropertySheets().size() == (expectedMode == ModeConfigure ? 1u : 0u));
     if (expectedMode == ModeConfigure) FUZZ_CHECK(host::PropertySheets()[0].owner == kForeground);
-    FUZZ_CHECK(passwordCalls.size() == (expectedMode == ModeChangePassword ? 1u : 0u));
+    FUZZ_CHECK(host::PasswordChangeCalls().size() == (expectedMode == ModeChangePassword ? 1u : 0u));
     if (expectedMode == ModeChangePassword) {
-      FUZZ_CHECK(passwordCalls[0].provider == "SCRSAVE");
-      FUZZ_CHECK(passwordCalls[0].owner == handle);
-      FUZZ_CHECK(passwordCalls[0].reserved1 == 0 && passwordCalls[0].reserved2 == 0);
+      FUZZ_CHECK(host::PasswordChangeCalls()[0].provider == "SCRSAVE");
+      FUZZ_CHECK(host::PasswordChangeCalls()[0].owner == handle);
+      FUZZ_CHECK(host::PasswordChangeCalls()[0].reserved1 == 0 && host::PasswordChangeCalls()[0].reserved2 == 0);
     }
     const bool windowMade = app.drawingWindow != nullptr && app.drawingWindow->m_hWnd != 0;
     if (expectedMode == ModePreview) FUZZ_CHECK(windowMade == (handle == kPreviewHost));

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "settings/settings_table.h"
 
 namespace {

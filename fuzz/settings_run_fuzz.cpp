@@ -20,7 +20,7 @@
 #include "settings/settings_table.h"
 #include "engine/pattern.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "support/trace_log.h"
 #include "window/drawing_wnd.h"
 #include "window/saver_wnd.h"

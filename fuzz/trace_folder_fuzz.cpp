@@ -18,7 +18,7 @@
 
 #include "app/saver_app.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "support/trace_log.h"
 
 namespace host = platform::host;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "linux/setting_options.h"
@@ -18,7 +17,7 @@ struct HeadlessOptions {
   int depth = 32;                      // --depth 8|32
   bool saverMode = true;               // --mode saver|preview
   // --set Key=Value and the setting options (--speed N ...), in the order given
-  std::vector<std::pair<std::string, std::string>> settings;
+  std::vector<SettingOverride> settings;
   int describe = 0;                    // --describe K
 };
 

@@ -8,15 +8,15 @@
 #include "settings/settings.h"
 #include "engine/description.h"
 #include "engine/pattern.h"
+#include "linux/run_settings.h"
 #include "platform/host/host_control.h"
 #include "platform/host/png_writer.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "window/drawing_wnd.h"
 
 namespace host = platform::host;
 
 namespace {
-const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
 constexpr platform::WindowHandle kPreviewHost = 0x7000;
 constexpr std::uint32_t kEndStep = platform::msg::User + 1;  // ends the step in progress
 constexpr std::int32_t kBusyReadMicroseconds = 250;
@@ -61,32 +61,14 @@ void DescribePattern(CDrawingWnd& window, CPattern& pattern) {
   if (describeState.made == describeState.wanted) platform::PostMessage(window.m_hWnd, kEndStep);
 }
 
-// This run's settings: the user's stored ones with the overrides on top.
-void UseRunSettings(host::MemoryProfileStore& store, const HeadlessOptions& options) {
-  host::FileProfileStore file(host::DefaultProfilePath(kConfig.company, kConfig.application));
-  for (const auto& [key, value] : file.Read(kConfig)) store.Put(kConfig, key, value);
-  for (const auto& [key, text] : options.settings) {
-    host::ProfileStore::Value value;
-    if (key == "InstallFolder") {
-      value.isText = true;
-      value.text = text;
-    } else {
-      value.number = static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
-    }
-    store.Put(kConfig, key, value);
-  }
-  host::UseProfileStore(&store);
-}
 }  // namespace
 
 int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
-  static host::MemoryProfileStore store;
-  UseRunSettings(store, options);
+  ReadRunSettings(app, SettingsSource::File, options.settings);
   host::SetDisplay(options.depth == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32, options.width,
                    options.height);
-  if (options.seed) app.random.Seed(*options.seed);
+  app.random.Seed(options.seed ? *options.seed : host::ProcessSeed());
 
-  app.ReadSettings();
   // Simulated time: waits end at once, each clock read costs a microsecond. A
   // Speed of 0 or less never waits between frames, which would then come a
   // few microseconds apart: a simulated second would take minutes of drawing.
@@ -135,6 +117,6 @@ int RunHeadless(CSaverApp& app, const HeadlessOptions& options) {
   }
   CDrawingWnd::patternCreated = nullptr;
   app.drawingWindow->DestroyWindow();
-  host::UseProfileStore(nullptr);
+  EndRunSettings();
   return code;
 }

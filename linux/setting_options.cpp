@@ -24,37 +24,38 @@ bool ReadDecimal(const std::string& text, std::int64_t& value) {
 std::string Dashed(const SettingRow& row) { return std::string("--") + row.option; }
 }  // namespace
 
-OptionRead ReadSettingOption(const std::vector<std::string>& arguments, std::size_t& i,
-                             std::vector<SettingOverride>& overrides, std::string& error) {
-  const std::string& option = arguments[i];
-  for (const SettingRow& row : SettingRows()) {
-    if (row.kind == SettingKind::Flag) {
-      if (option == Dashed(row) || option == "--no-" + std::string(row.option)) {
-        overrides.push_back({&row, option == Dashed(row) ? 1 : 0, {}});
-        return OptionRead::Read;
+const std::vector<SettingOption>& SettingOptions() {
+  static const std::vector<SettingOption> options = [] {
+    std::vector<SettingOption> list;
+    for (const SettingRow& row : SettingRows()) {
+      if (row.kind == SettingKind::Flag) {
+        list.push_back({{row.option, false}, &row, 1});
+        list.push_back({{std::string("no-") + row.option, false}, &row, 0});
+      } else {
+        list.push_back({{row.option, true}, &row, 0});
       }
-      continue;
     }
-    if (option != Dashed(row)) continue;
-    if (i + 1 >= arguments.size()) {
-      error = "option " + option + " needs a value";
-      return OptionRead::Refused;
-    }
-    const std::string& value = arguments[++i];
-    if (row.kind == SettingKind::Text) {
-      overrides.push_back({&row, 0, value});
-      return OptionRead::Read;
-    }
-    std::int64_t number = 0;
-    if (!ReadDecimal(value, number)) {
-      error = option + " takes a whole number from " + std::to_string(row.minimum) + " to " +
-              std::to_string(row.maximum) + ", not '" + value + "'";
-      return OptionRead::Refused;
-    }
-    overrides.push_back({&row, static_cast<std::int32_t>(std::clamp<std::int64_t>(number, row.minimum, row.maximum)), {}});
-    return OptionRead::Read;
+    return list;
+  }();
+  return options;
+}
+
+bool ReadSettingOption(const SettingOption& option, const std::string& typed, const std::string& value,
+                       std::vector<SettingOverride>& overrides, std::string& error) {
+  const SettingRow& row = *option.row;
+  switch (row.kind) {
+    case SettingKind::Flag: overrides.push_back({&row, option.flagValue, {}}); return true;
+    case SettingKind::Text: overrides.push_back({&row, 0, value}); return true;
+    case SettingKind::Number: break;
   }
-  return OptionRead::NotMine;
+  std::int64_t number = 0;
+  if (!ReadDecimal(value, number)) {
+    error = typed + " takes a whole number from " + std::to_string(row.minimum) + " to " +
+            std::to_string(row.maximum) + ", not '" + value + "'";
+    return false;
+  }
+  overrides.push_back({&row, static_cast<std::int32_t>(std::clamp<std::int64_t>(number, row.minimum, row.maximum)), {}});
+  return true;
 }
 
 void ApplySettingOverrides(CSettings& settings, const std::vector<SettingOverride>& overrides) {
@@ -82,8 +83,9 @@ std::string SettingOptionsUsage() {
                       row.help, ("--no-" + std::string(row.option)).c_str(), row.key);
         break;
       case SettingKind::Text:
-        std::snprintf(line, sizeof line, "  %-23s %s: %s\n", (name + " DIR").c_str(), row.key, row.help);
-        break;
+        // The help document's folder serves the Windows program's Help
+        // buttons only: the option is still taken, but not offered here.
+        continue;
     }
     text += line;
   }

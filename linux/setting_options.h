@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "linux/option_reader.h"
+
 class CSettings;
 struct SettingRow;
 
@@ -15,13 +17,21 @@ struct SettingOverride {
   std::string text;         // the folder
 };
 
-enum class OptionRead { NotMine, Read, Refused };
+// One option of a row: a number or the text with its value; a flag twice, as
+// --name (1) and --no-name (0).
+struct SettingOption {
+  OptionSpec spec;
+  const SettingRow* row;
+  std::int32_t flagValue;
+};
+// The options of every row of the settings table, in its order.
+const std::vector<SettingOption>& SettingOptions();
 
-// Reads the option at arguments[i] if it is a setting option, and its value
-// (moving i past it). A number outside the page's range is held at the nearer
-// end, as the page holds it; a malformed one is refused with the reason in error.
-OptionRead ReadSettingOption(const std::vector<std::string>& arguments, std::size_t& i,
-                             std::vector<SettingOverride>& overrides, std::string& error);
+// Reads the value of one of them. A number outside the page's range is held at
+// the nearer end, as the page holds it; a malformed one is refused with the
+// reason in error.
+bool ReadSettingOption(const SettingOption& option, const std::string& typed, const std::string& value,
+                       std::vector<SettingOverride>& overrides, std::string& error);
 
 // Puts the overrides into the record, in the order given; nothing is saved.
 void ApplySettingOverrides(CSettings& settings, const std::vector<SettingOverride>& overrides);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/option_reader.h"
 #include "linux/setting_options.h"
 
 struct X11Options {
@@ -14,6 +15,9 @@ struct X11Options {
   bool showFps = false;                   // --fps: the frame rate in a corner
   std::vector<SettingOverride> settings;  // --speed N and the others, for this run
 };
+
+// The options a display run takes, its own and the setting options.
+std::vector<OptionSpec> X11OptionSpecs();
 
 // Reads the options (and XSCREENSAVER_WINDOW); nothing, with the reason, on a mistake.
 std::optional<X11Options> ParseX11Options(const std::vector<std::string>& arguments,

@@ -7,6 +7,7 @@
 #include "engine/pattern.h"
 #include "platform/host/host_control.h"
 #include "linux/monitor_runs.h"
+#include "linux/run_settings.h"
 #include "platform/host/x11/x11_screen.h"
 #include "window/saver_wnd.h"
 
@@ -14,6 +15,12 @@ namespace host = platform::host;
 
 namespace {
 using Mode = X11Options::Mode;
+
+// The screen whose frame-rate figure counts the frames drawn.
+host::X11Screen* countingScreen = nullptr;
+void CountFrame() {
+  if (countingScreen != nullptr) countingScreen->CountFrame();
+}
 
 // Where this process draws: the screen's X window or a part of it, and the
 // drawings it started on the other monitors.
@@ -104,19 +111,22 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
     std::fprintf(stderr, "mirrowen2: there is no window to draw in\n");
     return 1;
   }
-  // Each monitor's drawing its own pattern: a seed of its own.
-  if (assigned.index > 0) {
-    app.random.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::CalendarSeconds()) +
-                                              7919u * static_cast<std::uint32_t>(assigned.index)));
-  }
+  // A seed of its own: each monitor's drawing, and each hack the daemon starts
+  // in the same second, draws its own pattern.
+  app.random.Seed(host::ProcessSeed());
   // On an 8-bit colormap display the X server animates the palette itself.
   host::SetDisplay(screen.PaletteDisplay() ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32,
                    placement.displayWidth, placement.displayHeight);
   host::X11Screen::InstallSignalHandlers();
   screen.ShowFps(options.showFps);
+  if (options.showFps) {
+    countingScreen = &screen;
+    CDrawingWnd::frameDrawn = CountFrame;
+  }
 
-  app.ReadSettings();
-  ApplySettingOverrides(*app.settings, options.settings);
+  // The daemon's runs draw what its dialog shows; the desktop's, the file.
+  const bool daemonRun = options.mode == Mode::ExistingWindow || options.mode == Mode::Root;
+  ReadRunSettings(app, daemonRun ? SettingsSource::Defaults : SettingsSource::File, options.settings);
   // A window of its own is a preview; full screen and inside XScreenSaver it is
   // the saver, colours cycling.
   DrawingPlace place{.style = platform::style::Popup | platform::style::Visible,
@@ -137,7 +147,10 @@ int RunScreen(CSaverApp& app, const X11Options& options) {
   host::SetEventSource({[&screen] { screen.Poll(); }, [&screen](int ms) { screen.Wait(ms); }});
   const int code = app.Run();
   host::SetEventSource({});
+  CDrawingWnd::frameDrawn = nullptr;
+  countingScreen = nullptr;
   others.Stop();
+  EndRunSettings();
   return code;
 }
 }  // namespace

@@ -1,6 +1,5 @@
-// The symmetric figure renderer: one figure becomes rotation copies, web joins
-// and mirrored tiles, each segment coloured by a colour scheme and drawn with
-// the pattern's segment style.
+#include "patterns/figure_renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,9 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.4142135623730951;
 
-struct Point {
-  float x, y;
-};
+using Point = CFigureRenderer::Point;
 
 // Truncates toward zero into the int32 range; NaN becomes 0. Casting an
 // out-of-range float is undefined, and figures may come from any arithmetic.
@@ -136,112 +133,119 @@ CColor CScribble::ChooseColor(std::int32_t style, std::int32_t mode, const CColo
 
 void CScribble::DrawFigure(float x1, float y1, float x2, float y2, float bendX1, float bendY1, float bendX2,
                            float bendY2, const CColor& color, bool drawing) {
-  CDC* dc = window.dc.get();
-  const Point centre{x2, y2};
-  const Point bend1{bendX1, bendY1};
-  const Point bend2{bendX2, bendY2};
-  const float a0 = static_cast<float>(x1 * kPi * shapeSpin + shapeAngle);
-  const float step = shapeSides > 0 ? static_cast<float>(2.0 * kPi / shapeSides) : 0.0f;
-  auto corner = [&](std::int32_t v) {
-    const float angle = a0 + static_cast<float>(v) * step;
-    return Point{centre.x + shapeRadiusX * static_cast<float>(std::cos(double{angle})),
-                 centre.y + shapeRadiusY * static_cast<float>(std::sin(double{angle}))};
-  };
+  CFigureRenderer(*this, window.dc.get(), color, drawing).Draw({x1, y1}, {x2, y2}, {bendX1, bendY1}, {bendX2, bendY2});
+  window.CycleColors();
+}
 
-  Point point1{x1, y1};
-  Point point2{x2, y2};
-  if (shapeMode) point1 = corner(0);
+CFigureRenderer::CFigureRenderer(const CScribble& scribble, CDC* surface, const CColor& drawColor, bool drawPass)
+    : pattern(scribble), dc(surface), color(drawColor), drawing(drawPass) {}
 
-  const double turn = rotes > 0 ? 2.0 * kPi / rotes : 0.0;
-  auto cosOf = [&](std::int32_t j) { return static_cast<float>(std::cos(j * turn)); };
-  auto sinOf = [&](std::int32_t j) { return static_cast<float>(std::sin(j * turn)); };
+void CFigureRenderer::Draw(Point point1, Point point2, Point figureBend1, Point figureBend2) {
+  // Shape set-up: in shape mode point 1 is corner 0 of the polygon around point 2.
+  centre = point2;
+  bend1 = figureBend1;
+  bend2 = figureBend2;
+  a0 = static_cast<float>(point1.x * kPi * pattern.shapeSpin + pattern.shapeAngle);
+  step = pattern.shapeSides > 0 ? static_cast<float>(2.0 * kPi / pattern.shapeSides) : 0.0f;
+  turn = pattern.rotes > 0 ? 2.0 * kPi / pattern.rotes : 0.0;
+  if (pattern.shapeMode) point1 = Corner(0);
 
-  for (std::int32_t i = 0; i < shapeSides; ++i) {
-    if (shapeMode) point2 = corner((i + 1) % shapeSides);
-    const float f = joinUnitFirst ? 1.0f : std::fabs(point2.x);
-    const float g = std::fabs(point2.y);
-
-    for (std::int32_t j = 0; j < rotes; ++j) {
-      const bool mirrored = reflect && j % 2 != 0;
-      auto mirror = [mirrored](Point p) { return mirrored ? Point{p.x, -p.y} : p; };
-      const Point p1 = mirror(point1), p2 = mirror(point2), q1 = mirror(bend1), q2 = mirror(bend2);
-      const std::int32_t next = (j + 1) % rotes;
-      const float c = cosOf(j), s = sinOf(j);
-      const float cn = cosOf(next), sn = sinOf(next);
-
-      Point e1, e2, b1, b2;
-      if (!joinNext) {
-        e1 = Turn(p1, c, s);
-        e2 = Turn(p2, c, s);
-        b1 = Turn(q1, c, s);
-        b2 = Turn(q2, c, s);
-      } else if (!joinScaled) {
-        e1 = Turn(p1, c, s);
-        e2 = Turn(p1, cn, sn);
-        b1 = Turn(q1, c, s);
-        b2 = Turn(q1, cn, sn);
-      } else if (joinZigzag) {
-        // Both ends from point 1; the factors swap from copy to copy.
-        const float first = j % 2 == 0 ? f : g;
-        const float second = j % 2 == 0 ? g : f;
-        e1 = Scale(Turn(p1, c, s), first);
-        e2 = Scale(Turn(p1, cn, sn), second);
-        b1 = Scale(Turn(q1, c, s), first);
-        b2 = Scale(Turn(q1, cn, sn), second);
-      } else if (j % 2 == 0) {
-        e1 = Scale(Turn(p1, c, s), f);
-        e2 = Scale(Turn(p2, cn, sn), g);
-        b1 = Scale(Turn(q1, c, s), f);
-        b2 = Scale(Turn(q2, cn, sn), g);
-      } else {
-        // Odd copies start from point 2 and end at the next copy's point 1.
-        e1 = Scale(Turn(p2, c, s), g);
-        e2 = Scale(Turn(p1, cn, sn), f);
-        b1 = Scale(Turn(q2, c, s), g);
-        b2 = Scale(Turn(q1, cn, sn), f);
-      }
-
-      for (std::int32_t k = 0; k < webCount; ++k) {
-        Point end2 = e2, control2 = b2;
-        if (webMode) {
-          const std::int32_t other = static_cast<std::int32_t>((std::int64_t{j} + k) % rotes);
-          const float cw = cosOf(other), sw = sinOf(other);
-          end2 = Turn(p1, cw, sw);
-          control2 = Turn(q1, cw, sw);
-        }
-        for (std::int32_t column = 0; column < tilesX; ++column) {
-          const TileAxis tx(column, tilesX, tileOverlapX);
-          for (std::int32_t row = 0; row < tilesY; ++row) {
-            const TileAxis ty(row, tilesY, tileOverlapY);
-            const Point m1{tx.Map(e1.x), ty.Map(e1.y)};
-            const Point m2{tx.Map(end2.x), ty.Map(end2.y)};
-            const Point n1{tx.Map(b1.x), ty.Map(b1.y)};
-            const Point n2{tx.Map(control2.x), ty.Map(control2.y)};
-
-            if (dc == nullptr) continue;  // no surface: nothing to draw on
-            const CColor segmentColor =
-                drawing ? ChooseColor(colorStyle1, colorMode1, color1a, color1b, point1.x, point1.y, m1.x, m1.y,
-                                      m2.x, m2.y, color)
-                        : ChooseColor(colorStyle2, colorMode2, color2a, color2b, point1.x, point1.y, m1.x, m1.y,
-                                      m2.x, m2.y, color);
-            const std::int32_t px1 = ToPixelX(m1.x), py1 = ToPixelY(m1.y);
-            const std::int32_t px2 = ToPixelX(m2.x), py2 = ToPixelY(m2.y);
-            if (px1 == px2 && py1 == py2) {
-              // A line to its own start draws nothing; a dot must still show.
-              dc->SetPixel(px1, py1, segmentColor.Value());
-              continue;
-            }
-            if (segmentDrawer == nullptr) continue;
-            CPen pen(segmentColor.Value());
-            const platform::GdiObject previous = dc->SelectPen(pen.Handle());
-            segmentDrawer->Draw(*dc, px1, py1, px2, py2, ToPixelX(n1.x), ToPixelY(n1.y), ToPixelX(n2.x),
-                                ToPixelY(n2.y));
-            dc->SelectPen(previous);
-          }
-        }
-      }
-    }
+  // Each edge ends where the next one starts.
+  for (std::int32_t i = 0; i < pattern.shapeSides; ++i) {
+    if (pattern.shapeMode) point2 = Corner((i + 1) % pattern.shapeSides);
+    DrawEdge(point1, point2);
     point1 = point2;
   }
-  window.CycleColors();
+}
+
+Point CFigureRenderer::Corner(std::int32_t v) const {
+  const float angle = a0 + static_cast<float>(v) * step;
+  return Point{centre.x + pattern.shapeRadiusX * static_cast<float>(std::cos(double{angle})),
+               centre.y + pattern.shapeRadiusY * static_cast<float>(std::sin(double{angle}))};
+}
+
+float CFigureRenderer::CosOf(std::int32_t j) const { return static_cast<float>(std::cos(j * turn)); }
+
+float CFigureRenderer::SinOf(std::int32_t j) const { return static_cast<float>(std::sin(j * turn)); }
+
+void CFigureRenderer::DrawEdge(Point point1, Point point2) {
+  // The scaled joins' factors, both taken from point 2.
+  const float f = pattern.joinUnitFirst ? 1.0f : std::fabs(point2.x);
+  const float g = std::fabs(point2.y);
+
+  for (std::int32_t j = 0; j < pattern.rotes; ++j) {
+    const bool mirrored = pattern.reflect && j % 2 != 0;
+    auto mirror = [mirrored](Point p) { return mirrored ? Point{p.x, -p.y} : p; };
+    const Point p1 = mirror(point1), p2 = mirror(point2), q1 = mirror(bend1), q2 = mirror(bend2);
+    const Ends copy = CopyEnds(j, p1, p2, q1, q2, f, g);
+    for (std::int32_t k = 0; k < pattern.webCount; ++k) DrawTiles(WebJoin(copy, j, k, p1, q1), point1);
+  }
+}
+
+CFigureRenderer::Ends CFigureRenderer::CopyEnds(std::int32_t j, Point p1, Point p2, Point q1, Point q2, float f,
+                                                float g) const {
+  const std::int32_t next = (j + 1) % pattern.rotes;
+  const float c = CosOf(j), s = SinOf(j);
+  const float cn = CosOf(next), sn = SinOf(next);
+
+  if (!pattern.joinNext) return {Turn(p1, c, s), Turn(p2, c, s), Turn(q1, c, s), Turn(q2, c, s)};
+  if (!pattern.joinScaled) return {Turn(p1, c, s), Turn(p1, cn, sn), Turn(q1, c, s), Turn(q1, cn, sn)};
+  if (pattern.joinZigzag) {
+    // Both ends from point 1; the factors swap from copy to copy.
+    const float first = j % 2 == 0 ? f : g;
+    const float second = j % 2 == 0 ? g : f;
+    return {Scale(Turn(p1, c, s), first), Scale(Turn(p1, cn, sn), second), Scale(Turn(q1, c, s), first),
+            Scale(Turn(q1, cn, sn), second)};
+  }
+  if (j % 2 == 0) {
+    return {Scale(Turn(p1, c, s), f), Scale(Turn(p2, cn, sn), g), Scale(Turn(q1, c, s), f),
+            Scale(Turn(q2, cn, sn), g)};
+  }
+  // Odd copies start from point 2 and end at the next copy's point 1.
+  return {Scale(Turn(p2, c, s), g), Scale(Turn(p1, cn, sn), f), Scale(Turn(q2, c, s), g),
+          Scale(Turn(q1, cn, sn), f)};
+}
+
+CFigureRenderer::Ends CFigureRenderer::WebJoin(const Ends& copy, std::int32_t j, std::int32_t k, Point p1,
+                                               Point q1) const {
+  if (!pattern.webMode) return copy;
+  const std::int32_t other = static_cast<std::int32_t>((std::int64_t{j} + k) % pattern.rotes);
+  const float cw = CosOf(other), sw = SinOf(other);
+  return {copy.e1, Turn(p1, cw, sw), copy.b1, Turn(q1, cw, sw)};
+}
+
+void CFigureRenderer::DrawTiles(const Ends& segment, Point point1) {
+  if (dc == nullptr) return;  // no surface: nothing to draw on
+  for (std::int32_t column = 0; column < pattern.tilesX; ++column) {
+    const TileAxis tx(column, pattern.tilesX, pattern.tileOverlapX);
+    for (std::int32_t row = 0; row < pattern.tilesY; ++row) {
+      const TileAxis ty(row, pattern.tilesY, pattern.tileOverlapY);
+      DrawSegment({{tx.Map(segment.e1.x), ty.Map(segment.e1.y)},
+                   {tx.Map(segment.e2.x), ty.Map(segment.e2.y)},
+                   {tx.Map(segment.b1.x), ty.Map(segment.b1.y)},
+                   {tx.Map(segment.b2.x), ty.Map(segment.b2.y)}},
+                  point1);
+    }
+  }
+}
+
+void CFigureRenderer::DrawSegment(const Ends& m, Point point1) {
+  const CColor segmentColor =
+      drawing ? pattern.ChooseColor(pattern.colorStyle1, pattern.colorMode1, pattern.color1a, pattern.color1b,
+                                    point1.x, point1.y, m.e1.x, m.e1.y, m.e2.x, m.e2.y, color)
+              : pattern.ChooseColor(pattern.colorStyle2, pattern.colorMode2, pattern.color2a, pattern.color2b,
+                                    point1.x, point1.y, m.e1.x, m.e1.y, m.e2.x, m.e2.y, color);
+  const std::int32_t px1 = pattern.ToPixelX(m.e1.x), py1 = pattern.ToPixelY(m.e1.y);
+  const std::int32_t px2 = pattern.ToPixelX(m.e2.x), py2 = pattern.ToPixelY(m.e2.y);
+  if (px1 == px2 && py1 == py2) {
+    // A line to its own start draws nothing; a dot must still show.
+    dc->SetPixel(px1, py1, segmentColor.Value());
+    return;
+  }
+  if (pattern.segmentDrawer == nullptr) return;
+  CPen pen(segmentColor.Value());
+  const platform::GdiObject previous = dc->SelectPen(pen.Handle());
+  pattern.segmentDrawer->Draw(*dc, px1, py1, px2, py2, pattern.ToPixelX(m.b1.x), pattern.ToPixelY(m.b1.y),
+                              pattern.ToPixelX(m.b2.x), pattern.ToPixelY(m.b2.y));
+  dc->SelectPen(previous);
 }

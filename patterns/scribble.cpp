@@ -65,14 +65,30 @@ float Wander(float freq, float time, float phase) {
 CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
   const CSettings& settings = window.context.Settings();
   const bool trace = window.context.IsTraceEnabled();
+  // Every step draws from the pattern's generator in turn: their order is the
+  // order of the draws, and with it every pattern a seed makes.
+  SizeTrailBuffers();
+  ChooseCopiesAndStroke(settings, trace);
+  ChooseShape();
+  ChooseReflections(trace);
+  ChooseRange();
+  ChooseWander();
+  StartFrames();
+  ChooseColorSchemes();
+  ChooseTiles();
+  ChooseMirrorsAndJoins(trace);
+}
 
+void CScribble::SizeTrailBuffers() {
   if (trailX1.empty()) {
     trailX1.resize(kTrailSlots);
     trailY1.resize(kTrailSlots);
     trailX2.resize(kTrailSlots);
     trailY2.resize(kTrailSlots);
   }
+}
 
+void CScribble::ChooseCopiesAndStroke(const CSettings& settings, bool trace) {
   rotes = random.Skewed(64, 3) + 1;
   shapeMode = Chance(settings.GetUseShapes(), random);
   shapeSides = shapeMode ? random.Int(5) + 2 : 1;
@@ -91,7 +107,9 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
     segmentDrawer = std::make_unique<CLineDrawer>();
   }
   if (trace) TraceValue(78, " : rotes = ", rotes);
+}
 
+void CScribble::ChooseShape() {
   // Start angles that square the polygons to the axes: a corner straight down
   // for 2, 3 and 5 corners, level sides for 4 and 6.
   switch (shapeSides) {
@@ -117,10 +135,14 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
   // At least two pixels across; a window without area gets nothing added.
   if (window.width > 0) shapeRadiusX += 4.0f / static_cast<float>(window.width);
   if (window.height > 0) shapeRadiusY += 4.0f / static_cast<float>(window.height);
+}
 
+void CScribble::ChooseReflections(bool trace) {
   reflections = random.Real() < 0.25 ? random.Int(65) : 0;
   if (trace) TraceValue(117, " : reflections = ", reflections);
+}
 
+void CScribble::ChooseRange() {
   if (rotes >= 4 && random.Coin() == 1 && window.patternCount > 1) {
     rangeLoX = static_cast<float>(random.SignedReal());
     rangeLoY = static_cast<float>(random.SignedReal());
@@ -130,7 +152,9 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
     rangeLoX = rangeLoY = -1.0f;
     rangeHiX = rangeHiY = 1.0f;
   }
+}
 
+void CScribble::ChooseWander() {
   if (random.Coin() == 1 && window.patternCount > 1) {
     // One curve for both points; only the lag sets point 2 apart.
     freqX1 = static_cast<float>(random.Real() * 10 + 1);
@@ -163,7 +187,9 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
     stepY2 = static_cast<float>(random.Real());
     lag = 0.0f;
   }
+}
 
+void CScribble::StartFrames() {
   colorIndex = window.colorCount / 2;
   timeX1 = timeY1 = timeX2 = timeY2 = 0.0f;
   halfWidth = static_cast<float>(window.width) / 2.0f;
@@ -172,7 +198,9 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
   trailLength = random.Int(kTrailSlots) + 1;
   trailIndex = 0;
   trailFull = false;
+}
 
+void CScribble::ChooseColorSchemes() {
   trailMode = random.Int(3);
   colorStyle1 = random.Int(7);
   colorMode1 = window.animateColors ? 0 : random.Int(3);
@@ -185,13 +213,18 @@ CScribble::CScribble(CPatternWindow& drawingWindow) : CPattern(drawingWindow) {
   color2b = CColor::FromIndex(random.Int(window.colorCount));
   angleAbsX = random.Coin() != 0;
   angleAbsY = random.Coin() != 0;
+}
 
+void CScribble::ChooseTiles() {
   tilesY = 1 << random.Skewed(3, 2);
   if (random.Coin() == 1 && tilesY > 1) {
     tilesX = tilesY;
   } else {
     tilesX = 1 << random.Skewed(3, 2);
   }
+}
+
+void CScribble::ChooseMirrorsAndJoins(bool trace) {
   polarP = random.Coin() != 0;
   polarQ = random.Coin() != 0;
   // Mirroring every second copy only closes up with an even number of copies.

@@ -12,6 +12,8 @@
 #include "engine/pattern.h"
 #include "engine/segment_drawer.h"
 
+class CSettings;
+
 class CScribble : public CPattern {
  public:
   // Draws every parameter from the pattern's generator.
@@ -93,4 +95,27 @@ class CScribble : public CPattern {
   // Keeps the trail's slots inside its buffers, whatever the members hold.
   void KeepTrailInBounds();
   CColor Background() const;
+
+ private:
+  // The constructor's steps, each drawing its parameters in turn.
+  // The trail buffers, sized by the first scribble.
+  static void SizeTrailBuffers();
+  // The rotation copies, shape mode and its corners, the bends and the stroke.
+  void ChooseCopiesAndStroke(const CSettings& settings, bool trace);
+  // The polygon's start angle and spin, the tiles' overlaps and the polygon's radii.
+  void ChooseShape();
+  // The extra mirror copies of the frame loop.
+  void ChooseReflections(bool trace);
+  // The part of figure space the wander covers.
+  void ChooseRange();
+  // The two points' frequencies, phases and steps: one curve or two.
+  void ChooseWander();
+  // The drawing colour, the wander's start, the pixel mapping and the trail.
+  void StartFrames();
+  // The trail's mode and the two colour schemes.
+  void ChooseColorSchemes();
+  // Tile rows and columns.
+  void ChooseTiles();
+  // The polar warps, mirroring of every second copy, the joins and the web.
+  void ChooseMirrorsAndJoins(bool trace);
 };

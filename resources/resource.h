@@ -3,6 +3,7 @@
 
 #define IDS_APP_TITLE 0xE000
 #define IDC_TRANSPARENT 129
+#define IDI_MIRROWEN2 1
 
 // Dialog templates of the configuration pages.
 #define IDD_INFORMATION 100

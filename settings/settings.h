@@ -37,7 +37,7 @@ class CSettings {
   void SetAnimation(std::int32_t value) { animation = value; }
   void SetInstallFolder(std::string value) { installFolder = std::move(value); }
 
-  // The defaults of the settings table (app/settings_table.h).
+  // The defaults of the settings table (settings/settings_table.h).
   static bool DefaultUseAnimation();
   static std::int32_t DefaultSpeed();
   static std::int32_t DefaultTime();  // both MinTime and MaxTime

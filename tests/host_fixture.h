@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "test_world.h"
 
 class HostTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 
 #include "app/saver_app.h"
 #include "engine/pattern.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "settings/settings.h"
 #include "window/drawing_wnd.h"
 #include "window/saver_wnd.h"

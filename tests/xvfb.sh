@@ -7,11 +7,13 @@ pass() { echo "ok: $*"; }
 
 XVFB_PID=""
 
-# Starts Xvfb on a display number it chooses itself, so tests can run side by side.
+# Starts Xvfb on a display number it chooses itself, so tests can run side by
+# side; arguments after the geometry go to Xvfb.
 start_display() {
   local geometry=${1:-1024x768x24}
+  [ $# -gt 0 ] && shift
   : >"$XVFB_DIR/display"
-  setsid Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+  setsid Xvfb -displayfd 3 -screen 0 "$geometry" "$@" -nolisten tcp -noreset \
     3>"$XVFB_DIR/display" </dev/null >"$XVFB_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # Xvfb tries display numbers until one is free: with many servers about, and

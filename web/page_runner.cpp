@@ -5,8 +5,9 @@
 
 #include "app/saver_app.h"
 #include "settings/settings.h"
+#include "settings/settings_table.h"
 #include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "platform/web/page.h"
 #include "window/drawing_wnd.h"
 
@@ -14,7 +15,6 @@ namespace host = platform::host;
 namespace web = platform::web;
 
 namespace {
-const platform::ProfileSection kConfig{"Tolvane", "Mirrowen2", "Config"};
 constexpr platform::WindowHandle kPreviewHost = 0x7000;
 // What the renderer's still takes: the same message ends the step in progress
 // at the time, and a Speed of 0 or less reads the clock as a fast machine would.
@@ -33,19 +33,22 @@ web::PixelSize WindowSize() {
   return {std::min(size.width, kPageLargestSide), std::min(size.height, kPageLargestSide)};
 }
 
-// The page keeps no settings of its own: the defaults, with the address's on top.
-void UseAddressSettings(host::MemoryProfileStore& store, const PageOptions& options) {
-  for (const auto& [key, text] : options.settings) {
-    host::ProfileStore::Value value;
-    if (key == "InstallFolder") {
-      value.isText = true;
-      value.text = text;
-    } else {
-      value.number = static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
-    }
-    store.Put(kConfig, key, value);
-  }
+// The page keeps no settings of its own: the record reads the defaults from
+// an empty store, and the address's settings go over them, as the Linux
+// options go over the settings file.
+void ReadAddressSettings(CSaverApp& app, const PageOptions& options) {
+  static host::MemoryProfileStore store;
   host::UseProfileStore(&store);
+  app.ReadSettings();
+  for (const auto& [key, text] : options.settings) {
+    const SettingRow* row = FindSetting(key);
+    if (row == nullptr) continue;
+    if (row->kind == SettingKind::Text) {
+      app.settings->SetInstallFolder(text);
+    } else {
+      (app.settings->*row->set)(static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10)));
+    }
+  }
 }
 
 // In saver mode a window of its own; in preview mode a child of a stand-in
@@ -117,8 +120,7 @@ class PageLoop {
 }  // namespace
 
 int RunPage(CSaverApp& app, const PageOptions& options) {
-  static host::MemoryProfileStore store;
-  UseAddressSettings(store, options);
+  ReadAddressSettings(app, options);
   web::CanvasPresenter presenter(options.only2d, false);
   // A size in the address fixes the picture's; otherwise it follows the window.
   const web::PixelSize size =
@@ -127,8 +129,7 @@ int RunPage(CSaverApp& app, const PageOptions& options) {
   // then cycles, each step at the cost of a palette.
   host::SetDisplay(options.depth.value_or(8) == 32 ? host::DisplayKind::Direct32 : host::DisplayKind::Palette8,
                    size.width, size.height);
-  if (options.seed) app.random.Seed(*options.seed);
-  app.ReadSettings();
+  app.random.Seed(options.seed ? *options.seed : host::ProcessSeed());
   if (!StartWindow(app, options, size.width, size.height)) return 1;
   web::MarkPage("running");
   PageLoop loop(app, presenter, !options.size);
@@ -139,14 +140,12 @@ int RunPage(CSaverApp& app, const PageOptions& options) {
 }
 
 int DrawStill(CSaverApp& app, const PageOptions& options) {
-  static host::MemoryProfileStore store;
-  UseAddressSettings(store, options);
+  ReadAddressSettings(app, options);
   const int width = options.size ? options.size->first : kStillWidth;
   const int height = options.size ? options.size->second : kStillHeight;
   host::SetDisplay(options.depth.value_or(kStillDepth) == 8 ? host::DisplayKind::Palette8 : host::DisplayKind::Direct32,
                    width, height);
-  if (options.seed) app.random.Seed(*options.seed);
-  app.ReadSettings();
+  app.random.Seed(options.seed ? *options.seed : host::ProcessSeed());
   host::UseSimulatedClock(0, app.settings->GetSpeed() > 0 ? 1 : kBusyReadMicroseconds);
   web::CanvasPresenter presenter(options.only2d, true);
   web::MarkPage("drawing");

@@ -7,13 +7,8 @@ std::string windowClassName;
 CPattern* currentPattern = nullptr;
 
 CDrawingWnd::CDrawingWnd(CRunContext& context, bool autoDeleteObject)
-    : CPatternWindow(context),
+    : CPaletteWindow(context),
       autoDelete(autoDeleteObject),
-      previousPalette(0),
-      firstBuild(true),
-      cycleCountdown(0),
-      fixedColors(0),
-      modeSwitched(false),
       restartPending(false),
       colorSource(this) {
   width = 800;
@@ -134,9 +129,4 @@ void CDrawingWnd::OnDestroy() {
 
 void CDrawingWnd::PostNcDestroy() {
   if (autoDelete) delete this;
-}
-
-void CDrawingWnd::FreeColorTable() {
-  colorTable.clear();
-  colorTable.shrink_to_fit();
 }

@@ -1,5 +1,7 @@
 // The drawing window: owns the device context, the palette and the colour
-// state, and runs the paint-driven frame loop of the current pattern.
+// state (palette/palette_window.h), and runs the paint-driven frame loop of
+// the current pattern (drawing_wnd.cpp) with the pattern selection and
+// replacement (drawing_wnd_pattern_selection.cpp).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,9 @@
 #include <vector>
 
 #include "engine/color.h"
-#include "engine/pattern_window.h"
 #include "framework/dc.h"
 #include "framework/wnd.h"
-#include "platform/display_mode.h"
+#include "palette/palette_window.h"
 
 class CPattern;
 
@@ -19,7 +20,7 @@ class CPattern;
 // application object deletes the last one.
 extern CPattern* currentPattern;
 
-class CDrawingWnd : public CWnd, public CPatternWindow {
+class CDrawingWnd : public CWnd, public CPaletteWindow {
  public:
   CDrawingWnd(CRunContext& context, bool autoDelete);
   ~CDrawingWnd() override;
@@ -29,63 +30,44 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   virtual bool CreateDrawingWindow(std::uint32_t extendedStyle, std::uint32_t style, const platform::Rect& rect,
                                    CWnd* parent);
 
-  // ---- Pattern selection and replacement (window/pattern_selection.cpp) ----
+  // ---- Pattern selection and replacement (drawing_wnd_pattern_selection.cpp) ----
   // A new pattern for this window, or null when none could be made.
   CPattern* CreatePattern();
   // Puts the next pattern in place of the finished one; false when the paint must end here.
   bool ReplacePattern();
   // Told of every pattern right after it is made (the headless renderer's --describe).
   static void (*patternCreated)(CDrawingWnd& window, CPattern& pattern);
+  // Told of every frame drawn (the Linux runner's frame-rate figure).
+  static void (*frameDrawn)();
 
   // Starts the drawing afresh at the next paint: a new pattern on a cleared
   // screen, as after the window was made (its size changed, say).
   void RestartDrawing();
 
-  // ---- Palette (window/palette_builder.cpp, color_animation.cpp, display_mode.cpp) ----
-  // Reads the device's capabilities, decides the colour animation, builds the
-  // first palette and selects and realises it in dc.
-  void InitPalette();
-  // Builds a new random palette of n entries (always colorCount).
-  void BuildPalette(std::int32_t n);
-  // Writes one entry of colorTable and, when animate, shows it at once.
-  void SetPaletteEntry(std::int32_t index, CColor color, bool animate) override;
-  // Writes back and shows every entry as last built.
-  void RestorePalette() override;
-  // Holds the last n entries out of the cycling.
-  void SetFixedColors(std::int32_t n) override;
-  // One colour-cycling call: a step or a skip.
-  void CycleColors() override;
-  // Whether this window cycles its colours (decided once, by InitPalette).
-  void DecideAnimation(std::int32_t bitsPerPixel);
-  // The display-mode switch of full-screen saving and its undoing.
-  void SwitchDisplayMode();
-  void RestoreDisplayMode();
+  // The palette operations (InitPalette, BuildPalette, SetPaletteEntry,
+  // RestorePalette, SetFixedColors, CycleColors, DecideAnimation,
+  // SwitchDisplayMode, RestoreDisplayMode) and their state come from
+  // CPaletteWindow.
 
   platform::WindowHandle Handle() const override { return m_hWnd; }
 
   // dc, colorCount, patternCount, rampCount, width, height, paletteDevice,
-  // animateColors and cyclingColors come from CPatternWindow.
+  // animateColors and cyclingColors come from CPatternWindow, through CPaletteWindow.
 
   // ---- What the frame loop asks of its window ----
   // The one pattern drawing in this window: the process-wide current pattern,
   // or a window's own where several windows draw at once.
-  virtual CPattern*& PatternSlot();
+  CPattern*& PatternSlot() override;
   // Whether a message waits that must end the pattern's step.
   bool FrameMessageWaiting(platform::WindowHandle handle) override;
   // The wait between two frames, ended early by a message.
   void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) override;
+  void FrameDrawn() override {
+    if (frameDrawn != nullptr) frameDrawn();
+  }
 
   bool autoDelete;
-  CPalette palette;
-  platform::GdiObject previousPalette;
-  bool firstBuild;
-  std::int32_t cycleCountdown;
-  std::int32_t fixedColors;
-  std::vector<CColor> savedColors;
-  bool modeSwitched;
   bool restartPending;
-  // The DirectDraw object of a switch on the Windows 95 family, held until the restore.
-  std::unique_ptr<platform::DirectDrawDisplay> directDraw;
   // The window whose palette and colours this one draws with: itself, or the
   // full-screen window whose palette another monitor follows.
   CDrawingWnd* colorSource;
@@ -101,8 +83,6 @@ class CDrawingWnd : public CWnd, public CPatternWindow {
   void DrawStep();
   void OnDestroy();
   void PostNcDestroy() override;
-  // Frees colorTable and stops colours reading it.
-  void FreeColorTable();
 
   DECLARE_MESSAGE_MAP()
 };

@@ -6,8 +6,6 @@
 #include "window/saver_wnd.h"
 
 namespace {
-constexpr std::uintptr_t kScreenSaveCommand = 0xF140;  // SC_SCREENSAVE
-constexpr std::uintptr_t kCloseCommand = 0xF060;       // SC_CLOSE
 constexpr std::intptr_t kNoActivate = 3;               // MA_NOACTIVATE
 
 // Milliseconds from the time to now, across the clock's wrap; negative before it.
@@ -17,7 +15,7 @@ std::int32_t Since(std::int32_t time) {
 }  // namespace
 
 CMonitorWnd::CMonitorWnd(CSaverWnd& saverWindow, const platform::Rect& monitorArea)
-    : CDrawingWnd(saverWindow.context, false),
+    : CCoverWnd(saverWindow.context),
       pattern(nullptr),
       area(monitorArea),
       saver(saverWindow),
@@ -32,9 +30,7 @@ CMonitorWnd::~CMonitorWnd() {
 }
 
 #define MW_FORWARD(message) {message, MW_THUNK(return self.Forward(message, wParam, lParam);)},
-BEGIN_MESSAGE_MAP(CMonitorWnd, CDrawingWnd)
-  ON_MESSAGE(platform::msg::SysCommand, OnSysCommand)
-  ON_MESSAGE(platform::msg::SetCursor, OnSetCursor)
+BEGIN_MESSAGE_MAP(CMonitorWnd, CCoverWnd)
   ON_MESSAGE(platform::msg::MouseActivate, OnMouseActivate)
   ON_MESSAGE(platform::msg::MouseMove, OnMouseMove)
   MW_FORWARD(platform::msg::LButtonDown)
@@ -107,16 +103,6 @@ void CMonitorWnd::StepDone() {
   } else {
     nextFrameAt = platform::MilliClock();
   }
-}
-
-std::intptr_t CMonitorWnd::OnSysCommand(std::uintptr_t command, std::intptr_t) {
-  if (command == kScreenSaveCommand || command == kCloseCommand) return 0;
-  return Default();
-}
-
-std::intptr_t CMonitorWnd::OnSetCursor(std::uintptr_t, std::intptr_t) {
-  platform::SetCursorNone();
-  return 1;
 }
 
 std::intptr_t CMonitorWnd::OnMouseActivate(std::uintptr_t, std::intptr_t) { return kNoActivate; }

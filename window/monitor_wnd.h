@@ -4,11 +4,11 @@
 // the full-screen window's exit rules.
 #pragma once
 
-#include "window/drawing_wnd.h"
+#include "window/cover_wnd.h"
 
 class CSaverWnd;
 
-class CMonitorWnd : public CDrawingWnd {
+class CMonitorWnd : public CCoverWnd {
  public:
   CMonitorWnd(CSaverWnd& saver, const platform::Rect& area);
   ~CMonitorWnd() override;  // deletes its pattern
@@ -34,8 +34,6 @@ class CMonitorWnd : public CDrawingWnd {
  protected:
   void SetUpColors() override;
   void StepDone() override;
-  std::intptr_t OnSysCommand(std::uintptr_t command, std::intptr_t lParam);
-  std::intptr_t OnSetCursor(std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t OnMouseActivate(std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t OnMouseMove(std::uintptr_t wParam, std::intptr_t position);
   // Buttons and keys: handed to the full-screen window as they came.

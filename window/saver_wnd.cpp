@@ -7,8 +7,6 @@
 #include "window/monitor_wnd.h"
 
 namespace {
-constexpr std::uintptr_t kScreenSaveCommand = 0xF140;  // SC_SCREENSAVE
-constexpr std::uintptr_t kCloseCommand = 0xF060;       // SC_CLOSE
 constexpr std::uintptr_t kInactive = 0;                // WA_INACTIVE
 
 using VerifyPasswordFunction = std::int32_t(MW_SYSAPI*)(platform::WindowHandle window);
@@ -19,13 +17,11 @@ CPoint MousePosition(std::intptr_t lParam) {
 }
 }  // namespace
 
-CSaverWnd::CSaverWnd(CRunContext& context) : CDrawingWnd(context, false), lastMousePos{-1, -1}, verifying(0), exitConfirmed(0) {}
+CSaverWnd::CSaverWnd(CRunContext& context) : CCoverWnd(context), lastMousePos{-1, -1}, verifying(0), exitConfirmed(0) {}
 
 CSaverWnd::~CSaverWnd() = default;
 
-BEGIN_MESSAGE_MAP(CSaverWnd, CDrawingWnd)
-  ON_MESSAGE(platform::msg::SysCommand, OnSysCommand)
-  ON_MESSAGE(platform::msg::SetCursor, OnSetCursor)
+BEGIN_MESSAGE_MAP(CSaverWnd, CCoverWnd)
   ON_MESSAGE(platform::msg::NcActivate, OnNcActivate)
   ON_MESSAGE(platform::msg::Activate, OnActivate)
   ON_MESSAGE(platform::msg::ActivateApp, OnActivateApp)
@@ -148,17 +144,6 @@ bool CSaverWnd::ConfirmExit() {
 
 void CSaverWnd::CloseIfConfirmed() {
   if (ConfirmExit()) PostMessage(platform::msg::Close, 0, 0);
-}
-
-std::intptr_t CSaverWnd::OnSysCommand(std::uintptr_t command, std::intptr_t) {
-  // Another saver starting, or Alt+F4: neither may end this one.
-  if (command == kScreenSaveCommand || command == kCloseCommand) return 0;
-  return Default();
-}
-
-std::intptr_t CSaverWnd::OnSetCursor(std::uintptr_t, std::intptr_t) {
-  platform::SetCursorNone();
-  return 1;
 }
 
 std::intptr_t CSaverWnd::OnNcActivate(std::uintptr_t active, std::intptr_t) {

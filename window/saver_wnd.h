@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "window/drawing_wnd.h"
+#include "window/cover_wnd.h"
 
 class CMonitorWnd;
 
-class CSaverWnd : public CDrawingWnd {
+class CSaverWnd : public CCoverWnd {
  public:
   explicit CSaverWnd(CRunContext& context);
   ~CSaverWnd() override;
@@ -41,8 +41,6 @@ class CSaverWnd : public CDrawingWnd {
   void FrameWait(platform::WindowHandle handle, std::int32_t milliseconds) override;
 
  protected:
-  std::intptr_t OnSysCommand(std::uintptr_t command, std::intptr_t lParam);
-  std::intptr_t OnSetCursor(std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t OnNcActivate(std::uintptr_t active, std::intptr_t lParam);
   std::intptr_t OnActivate(std::uintptr_t state, std::intptr_t lParam);
   std::intptr_t OnActivateApp(std::uintptr_t active, std::intptr_t lParam);

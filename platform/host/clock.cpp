@@ -1,8 +1,10 @@
 // Time on the host: real clocks, or fakes that tests drive.
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/side_tasks.h"
 
 namespace platform {
@@ -74,6 +76,21 @@ std::int32_t FakeClockNow() {
 }
 void UseRealClock() { fakeClock.active = false; }
 void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds) { fakeCalendar = seconds; }
+std::int32_t ProcessSeed() {
+  if (fakeCalendar) return static_cast<std::int32_t>(*fakeCalendar);
+  std::uint64_t mix = static_cast<std::uint64_t>(std::time(nullptr));
+  mix ^= static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull;
+  mix ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
+         0xC2B2AE3D27D4EB4Full;
+  // Every input bit reaches every output bit.
+  mix ^= mix >> 31;
+  mix *= 0xBF58476D1CE4E5B9ull;
+  mix ^= mix >> 27;
+  mix *= 0x94D049BB133111EBull;
+  mix ^= mix >> 31;
+  // Not negative: the generator takes a seed's magnitude, so s and -s would draw alike.
+  return static_cast<std::int32_t>(mix & 0x7FFFFFFFu);
+}
 void UseFakeCounter(std::optional<FakeCounter> counter, bool available) {
   fakeCounterActive = true;
   fakeCounterAvailable = available && counter.has_value();

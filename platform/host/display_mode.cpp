@@ -1,7 +1,7 @@
 // Display-mode switching on the host: an emulated display that can run as an
 // 8-bit palette device and back, with fakes of both system ways to switch it.
 #include "platform/display_mode.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 
 namespace platform {
 namespace {

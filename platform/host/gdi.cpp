@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/test_control.h"
+#include "platform/host/device/soft_device.h"
 
 namespace platform {
 namespace {
@@ -15,6 +15,8 @@ struct HostDc {
   GdiObject palette = 0;
 };
 struct HostPalette {
+  // The palette object's own entries, as the system keeps them: a window's
+  // device takes them when the palette is first selected there.
   std::vector<PaletteEntry> entries;
   std::map<WindowHandle, int> deviceIds;  // the palette's id on each window's device
 };

@@ -1,5 +1,9 @@
-// Controls of the host backend that tests and the Linux runner use to stand in
-// for the parts of a Windows machine the program talks to.
+// Controls of the host backend that the Linux runners use to stand in for the
+// parts of a Windows machine the program talks to: the simulated clock of the
+// headless renderer, where the settings live, the command line, the display
+// and its windows' devices, and the message queue fed by a real display.
+// What only tests use (records, fakes of the system's parts, faults) is in
+// test_control.h.
 #pragma once
 
 #include <cstdint>
@@ -14,36 +18,20 @@
 
 namespace platform::host {
 
-// ---- Records for tests ----
-// The records below (palette animations, library use, running notices, message
-// boxes, property sheets, display-mode calls) are kept only while a test has
-// switched them on. The program itself never turns them on, so nothing it
-// does grows a list that only a test would empty.
-void RecordCalls(bool on);
-bool IsRecordingCalls();
-
 // ---- Clock ----
-// The millisecond clock follows real time unless a fake clock is set. A fake
-// clock returns its value and then advances by stepPerRead on every read.
-void UseFakeClock(std::int32_t startMilliseconds, std::int32_t stepPerRead);
+// The millisecond clock follows real time unless a fake or simulated clock is set.
 // A simulated clock for drawing without waiting: every read costs the given
 // microseconds, and waits move the clock on to their end at once.
 void UseSimulatedClock(std::int32_t startMilliseconds, std::int32_t microsecondsPerRead);
-bool IsClockFake();
 // Moves a fake clock on.
 void AdvanceFakeClock(std::int32_t milliseconds);
 // The fake clock's time without counting as a read.
 std::int32_t FakeClockNow();
-void UseRealClock();
-void SetFakeCalendarSeconds(std::optional<std::int64_t> seconds);
-// Replaces the high-resolution counter: nothing means the machine has none.
-struct FakeCounter {
-  std::int64_t frequency = 0;
-  std::int64_t value = 0;
-};
-void UseFakeCounter(std::optional<FakeCounter> counter, bool available = true);
-void SetFakeCounterValue(std::int64_t value);
-void UseRealCounter();
+// A seed for the application's generator when none is given: the calendar
+// seconds mixed with the process id and the monotonic clock's nanoseconds, so
+// that processes started in the same second (one hack on each monitor) differ.
+// Under a fake calendar, the calendar alone, as the generator seeds itself.
+std::int32_t ProcessSeed();
 
 // ---- Profile ----
 // Key names compare without regard to case, as the registry's do.
@@ -90,8 +78,8 @@ class MemoryProfileStore : public ProfileStore {
 // headings and "Key=Value" lines, names without regard to case, spaces around
 // "=" and at the ends of lines ignored, the first section and key of a name
 // the one that counts; "Key=123" is a number, "Key=\"text\"" a text. Reading
-// never changes the file. Opening a section creates the file, holding just
-// its heading, where there is none; a write changes or adds its one line and
+// never changes the file, and never makes one where there is none; a write
+// makes it where it is missing, and otherwise changes or adds its one line and
 // keeps every other byte, through a symbolic link into its target. A file
 // that cannot be read, is not a regular file or is larger than kMaxBytes reads
 // as empty, is named in one warning on standard error and is never written.
@@ -121,81 +109,24 @@ std::string DefaultProfilePath(const std::string& company, const std::string& ap
 // Null restores the per-user file store.
 void UseProfileStore(ProfileStore* store);
 
-// ---- System libraries ----
-// A fake library: its exports by name. Loading a name that was not installed fails.
-void InstallFakeLibrary(const std::string& fileName, std::map<std::string, void*> exports);
-void RemoveFakeLibraries();
-struct LibraryEvent {
-  std::string fileName;
-  std::string what;  // "load", "load-failed", "find <name>", "unload"
-};
-std::vector<LibraryEvent>& LibraryEvents();
-
 // ---- System services ----
-void SetPlatformId(std::int32_t id);
 void SetArguments(std::vector<std::string> arguments);
-std::vector<bool>& ScreenSaverNotices();
-// Replaces the desktop's opener; it gets the path and says whether it started.
-void UseShellOpener(std::function<bool(const std::string& path)> opener);
-struct MessageBoxRecord {
-  WindowHandle owner;
-  std::string text;
-  std::string caption;
-  MessageIcon icon;
-};
-std::vector<MessageBoxRecord>& MessageBoxes();
-std::vector<PropertySheetDesc>& PropertySheets();
 
 // ---- Windows ----
 // A window of another program, as far as the program can see it.
 void AddForeignWindow(WindowHandle window, Rect client);
-void SetForegroundWindow(WindowHandle window);
-void RemoveForeignWindows();
 
 // The display the program's windows show on: an 8-bit palette device with the
 // 20 static colours, or direct colour at 32 bits per pixel.
 enum class DisplayKind { Palette8, Direct32 };
 void SetDisplay(DisplayKind kind, int width, int height);
-DisplayKind Display();
-
-// Changes the display's kind while windows show on it, as a mode switch does:
-// every window gets a device of the new kind.
-void SwitchDisplayKind(DisplayKind kind);
-
-// How the emulated display answers the two ways of switching its mode, and
-// every call made of them, in order.
-struct DisplayModeFakes {
-  bool settingsReadable = true;
-  std::int32_t testResult = 0;    // DISP_CHANGE_SUCCESSFUL
-  std::int32_t changeResult = 0;
-  bool directDrawPresent = true;
-  bool directDrawModeReadable = true;
-  std::uint32_t directDrawBits = 32;
-  bool cooperativeLevelWorks = true;
-  bool setModeWorks = true;
-  std::vector<std::string> calls;
-};
-DisplayModeFakes& DisplayModes();
 
 class SoftDevice;
 // The device that shows a window's client area, or null.
 SoftDevice* WindowDevice(WindowHandle window);
-// A window's style and extended style as it was created with them; zeros for none.
-std::pair<std::uint32_t, std::uint32_t> WindowStyles(WindowHandle window);
 // Changes a window's size as a user or the system would (sends the size message
 // and invalidates the window).
 void ResizeWindow(WindowHandle window, int width, int height);
-
-// Every AnimatePalette call while recording: palette, start, count.
-struct AnimateCall {
-  GdiObject palette;
-  int start;
-  int count;
-};
-std::vector<AnimateCall>& AnimatePaletteCalls();
-// Makes every later CreatePen or CreatePalette fail (return 0), as a system
-// short of resources would; false, false puts them back.
-void FailGdiCreation(bool pens, bool palettes);
 
 // ---- The message queue ----
 // An outside source of events (a real display): Poll takes what has arrived
@@ -207,29 +138,11 @@ struct EventSource {
   std::function<void(int milliseconds)> wait;
 };
 void SetEventSource(EventSource source);
-// Sends the message during the n-th non-removing peek from now (1 = the next),
-// as a message from another thread would arrive.
-void SendDuringPeek(int nthPeek, WindowHandle window, std::uint32_t message, std::uintptr_t wParam = 0,
-                    std::intptr_t lParam = 0);
-// Runs an action during the n-th non-removing peek from now, as another
-// thread's work (destroying the window, say) would happen inside a peek.
-void DuringPeek(int nthPeek, std::function<void()> action);
 // Makes the message wait in the queue once the clock reaches the time.
 void PostAtTime(std::int32_t milliseconds, WindowHandle window, std::uint32_t message,
                 std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
-// Counts of what the program asked of the queue.
-struct QueueStats {
-  std::uint64_t peeks = 0;
-  std::uint64_t waits = 0;
-  std::uint64_t paints = 0;
-  std::uint64_t drawsOnReleasedDc = 0;  // drawing calls on a device context already given back
-};
-QueueStats& Stats();
 // Takes and dispatches what the queue holds (posted, due, then paint) until it
 // is empty, at most maxMessages; returns how many were dispatched.
 int PumpMessages(int maxMessages = 1000000);
-
-// Puts every control back to its initial state, recording off.
-void ResetAll();
 
 }  // namespace platform::host

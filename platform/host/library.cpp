@@ -1,6 +1,6 @@
 // System libraries on the host: fakes installed by tests, recorded as used
 // while a test records.
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 
 namespace platform {
 namespace {
@@ -14,6 +14,18 @@ std::map<std::string, FakeLibrary>& Libraries() {
 }
 void Note(host::LibraryEvent event) {
   if (host::IsRecordingCalls()) host::LibraryEvents().push_back(std::move(event));
+}
+
+std::vector<host::PasswordChangeCall>& PasswordChanges() {
+  static std::vector<host::PasswordChangeCall> calls;
+  return calls;
+}
+// The password change as MPR.DLL exports it: it keeps what it was asked and
+// reports success.
+std::uint32_t MW_SYSAPI FakePasswordChange(const char* provider, WindowHandle owner, std::uint32_t reserved1,
+                                           std::uint32_t reserved2) {
+  PasswordChanges().push_back({provider ? provider : "", owner, reserved1, reserved2});
+  return 0;
 }
 }  // namespace
 
@@ -46,7 +58,15 @@ namespace host {
 void InstallFakeLibrary(const std::string& fileName, std::map<std::string, void*> exports) {
   Libraries()[fileName] = FakeLibrary{fileName, std::move(exports)};
 }
-void RemoveFakeLibraries() { Libraries().clear(); }
+void RemoveFakeLibraries() {
+  Libraries().clear();
+  PasswordChanges().clear();
+}
+void InstallFakePasswordChange(const std::string& exportName) {
+  PasswordChanges().clear();
+  InstallFakeLibrary("MPR.DLL", {{exportName, reinterpret_cast<void*>(&FakePasswordChange)}});
+}
+std::vector<PasswordChangeCall>& PasswordChangeCalls() { return PasswordChanges(); }
 std::vector<LibraryEvent>& LibraryEvents() {
   static std::vector<LibraryEvent> events;
   return events;

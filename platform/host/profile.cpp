@@ -362,11 +362,9 @@ const ProfileStore::Values& FileProfileStore::Read(const ProfileSection& where) 
 }
 
 const ProfileStore::Values& FileProfileStore::Open(const ProfileSection& where) {
-  // Opening a section creates it where there is no file yet, as opening the
-  // registry key does on Windows; an existing file is only read.
-  if (Load() == FileState::Missing) CreateFile(path, "[" + where.section + "]\n");
-  values = ValuesOf(SplitLines(text).lines, where.section);
-  return values;
+  // Unlike the registry key on Windows, the file is not made for reading:
+  // only a save of the settings writes it.
+  return Read(where);
 }
 
 bool FileProfileStore::Write(const ProfileSection& where, const std::string& key, const Value& value) {

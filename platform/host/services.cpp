@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/host/dialogs_control.h"
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 
 extern char** environ;
 

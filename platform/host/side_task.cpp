@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/host/host_control.h"
+#include "platform/host/test_control.h"
 #include "platform/host/side_tasks.h"
 #include "platform/platform.h"
 

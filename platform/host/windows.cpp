@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/test_control.h"
+#include "platform/host/device/soft_device.h"
 
 namespace platform {
 namespace {

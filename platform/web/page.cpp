@@ -4,7 +4,7 @@
 
 #include <emscripten.h>
 
-#include "platform/host/screen_convert.h"
+#include "platform/host/device/screen_convert.h"
 
 namespace {
 // clang-format off

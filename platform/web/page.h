@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 namespace platform::web {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "host_fixture.h"
 
 namespace {
@@ -26,11 +26,6 @@ std::int32_t MW_SYSAPI FakeVerify(platform::WindowHandle) {
   const std::int32_t answer = verifyCalls < static_cast<int>(verifyAnswers.size()) ? verifyAnswers[verifyCalls] : 1;
   ++verifyCalls;
   return answer;
-}
-int passwordChanges = 0;
-std::uint32_t MW_SYSAPI FakeChangePassword(const char*, platform::WindowHandle, std::uint32_t, std::uint32_t) {
-  ++passwordChanges;
-  return 0;
 }
 
 int patternsMade = 0;
@@ -47,7 +42,7 @@ class FaultTest : public WorldTest {
   void PrepareWorld() override {
     verifyAnswers.clear();
     verifyCalls = 0;
-    passwordChanges = 0;
+    host::PasswordChangeCalls().clear();
     patternsMade = 0;
     CDrawingWnd::patternCreated = CountPattern;
     host::SetDisplay(host::DisplayKind::Direct32, kWidth, kHeight);
@@ -113,7 +108,7 @@ TEST_F(FaultTest, MissingOrFailingSystemFunctionsEndTheirFeatureQuietly) {
   const Case cases[] = {
       {"no MPR.DLL", Run::PasswordChange, host::DisplayKind::Direct32, 2, none, false, false},
       {"MPR.DLL without PwdChangePasswordA", Run::PasswordChange, host::DisplayKind::Direct32, 2,
-       [] { host::InstallFakeLibrary("MPR.DLL", {{"PwdChangePasswordW", reinterpret_cast<void*>(&FakeChangePassword)}}); },
+       [] { host::InstallFakePasswordChange("PwdChangePasswordW"); },
        false, false},
       {"no PASSWORD.CPL", Run::Saver, host::DisplayKind::Palette8, 2, none, false, true},
       {"PASSWORD.CPL without VerifyScreenSavePwd", Run::Saver, host::DisplayKind::Palette8, 2,
@@ -158,7 +153,7 @@ TEST_F(FaultTest, MissingOrFailingSystemFunctionsEndTheirFeatureQuietly) {
     if (c.run == Run::PasswordChange) {
       EXPECT_FALSE(Start({"/a", "5"}));
       EXPECT_EQ(app->ExitInstance(), 0);
-      EXPECT_EQ(passwordChanges, 0);
+      EXPECT_TRUE(host::PasswordChangeCalls().empty());
     } else {
       ASSERT_TRUE(Start({"/s"}));
       CDrawingWnd& window = *app->drawingWindow;

@@ -8,22 +8,9 @@
 namespace {
 namespace host = platform::host;
 
-struct PasswordCall {
-  std::string provider;
-  platform::WindowHandle owner;
-  std::uint32_t reserved1, reserved2;
-};
-std::vector<PasswordCall> passwordCalls;
-
-std::uint32_t MW_SYSAPI FakePwdChangePassword(const char* provider, platform::WindowHandle owner,
-                                              std::uint32_t reserved1, std::uint32_t reserved2) {
-  passwordCalls.push_back({provider, owner, reserved1, reserved2});
-  return 0;
-}
-
 class SaverAppTest : public WorldTest {
  protected:
-  void PrepareWorld() override { passwordCalls.clear(); }
+  void PrepareWorld() override { host::PasswordChangeCalls().clear(); }
   // Runs a whole application life with the given arguments; returns the exit code.
   int RunApp(std::vector<std::string> args, std::int32_t* mode = nullptr) {
     CSaverApp app;
@@ -32,9 +19,11 @@ class SaverAppTest : public WorldTest {
     return code;
   }
   void InstallMpr(bool withExport = true) {
-    std::map<std::string, void*> exports;
-    if (withExport) exports["PwdChangePasswordA"] = reinterpret_cast<void*>(&FakePwdChangePassword);
-    host::InstallFakeLibrary("MPR.DLL", exports);
+    if (withExport) {
+      host::InstallFakePasswordChange();
+    } else {
+      host::InstallFakeLibrary("MPR.DLL", {});
+    }
   }
 };
 
@@ -110,16 +99,16 @@ TEST_F(SaverAppTest, PasswordChangeCallsTheSystemDialog) {
       {{"/a", "-1"}, 0xFFFFFFFFu}, {{"/a", "12", "extra"}, 12}};
   InstallMpr();
   for (const auto& c : cases) {
-    passwordCalls.clear();
+    host::PasswordChangeCalls().clear();
     host::LibraryEvents().clear();
     std::int32_t mode = ModeNone;
     EXPECT_EQ(RunApp(c.args, &mode), 0);
     EXPECT_EQ(mode, ModeChangePassword);
-    ASSERT_EQ(passwordCalls.size(), 1u) << c.args[0];
-    EXPECT_EQ(passwordCalls[0].provider, "SCRSAVE");
-    EXPECT_EQ(passwordCalls[0].owner, c.owner) << c.args[0];
-    EXPECT_EQ(passwordCalls[0].reserved1, 0u);
-    EXPECT_EQ(passwordCalls[0].reserved2, 0u);
+    ASSERT_EQ(host::PasswordChangeCalls().size(), 1u) << c.args[0];
+    EXPECT_EQ(host::PasswordChangeCalls()[0].provider, "SCRSAVE");
+    EXPECT_EQ(host::PasswordChangeCalls()[0].owner, c.owner) << c.args[0];
+    EXPECT_EQ(host::PasswordChangeCalls()[0].reserved1, 0u);
+    EXPECT_EQ(host::PasswordChangeCalls()[0].reserved2, 0u);
     ASSERT_FALSE(host::LibraryEvents().empty());
     EXPECT_EQ(host::LibraryEvents().back().what, "unload");
   }
@@ -132,7 +121,7 @@ TEST_F(SaverAppTest, PasswordChangeWithoutTheLibraryDoesNothing) {
     host::LibraryEvents().clear();
     if (libraryPresent) InstallMpr(/*withExport=*/false);
     EXPECT_EQ(RunApp({"/a", "99"}), 0);
-    EXPECT_TRUE(passwordCalls.empty());
+    EXPECT_TRUE(host::PasswordChangeCalls().empty());
     EXPECT_TRUE(host::MessageBoxes().empty());
     EXPECT_TRUE(host::PropertySheets().empty());
     EXPECT_EQ(host::LibraryEvents().back().what, libraryPresent ? "unload" : "load-failed");

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "host_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "settings/settings_table.h"
 #include "framework/win_app.h"
 #include "host_fixture.h"
 #include "linux/headless_options.h"
@@ -107,6 +108,82 @@ TEST(X11OptionsTest, RefusesMistakesWithTheReason) {
   EXPECT_TRUE(ParseX11({"-s"}, "junk"));
 }
 
+// Settings of the overrides, as the record would hold them; -1000 where none is given.
+std::int32_t OverrideOf(const X11Options& options, const char* key) {
+  std::int32_t value = -1000;
+  for (const SettingOverride& o : options.settings) {
+    if (std::string(o.row->key) == key) value = o.number;
+  }
+  return value;
+}
+
+TEST(X11OptionsTest, TakesEveryOptionWithOneDashOrTwoAndWithEqualsValue) {
+  const struct {
+    Args args;
+    Mode mode;
+    unsigned long id;
+    bool fps;
+    std::int32_t speed;  // -1000: not given
+    std::int32_t maxColors;
+  } cases[] = {
+      // The stock hacks' standard options are taken, and change nothing here.
+      {{"-root", "-mono"}, Mode::Root, 0, false, -1000, -1000},
+      {{"--root", "--mono", "-install", "--noinstall", "-pair"}, Mode::Root, 0, false, -1000, -1000},
+      {{"-visual", "default", "-root"}, Mode::Root, 0, false, -1000, -1000},
+      {{"-visual=TrueColor", "--visual", "PseudoColor", "-visual", "0x21"}, Mode::Window, 0, false, -1000, -1000},
+      {{"-root", "-fps", "-no-fps", "-fps"}, Mode::Root, 0, true, -1000, -1000},
+      // Own options with one dash, two, and "=".
+      {{"-speed", "5"}, Mode::Window, 0, false, 5, -1000},
+      {{"--speed=5"}, Mode::Window, 0, false, 5, -1000},
+      {{"-speed=500", "-max-colors=-4"}, Mode::Window, 0, false, 100, -4},
+      {{"-max-colors", "-4"}, Mode::Window, 0, false, -1000, -4},
+      {{"-window-id=0x10"}, Mode::ExistingWindow, 0x10, false, -1000, -1000},
+      {{"--window-id=17", "-fullscreen"}, Mode::FullScreen, 17, false, -1000, -1000},
+      // A name may be cut short where it stays one.
+      {{"-sp", "7", "--ro"}, Mode::Root, 0, false, 7, -1000},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto options = ParseX11(c.args, std::nullopt, &error);
+    ASSERT_TRUE(options) << testing::PrintToString(c.args) << ": " << error;
+    EXPECT_EQ(options->mode, c.mode) << testing::PrintToString(c.args);
+    if (c.id != 0) {
+      EXPECT_EQ(options->windowId, c.id) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(options->showFps, c.fps) << testing::PrintToString(c.args);
+    EXPECT_EQ(OverrideOf(*options, "Speed"), c.speed) << testing::PrintToString(c.args);
+    EXPECT_EQ(OverrideOf(*options, "MaxColors"), c.maxColors) << testing::PrintToString(c.args);
+  }
+}
+
+TEST(X11OptionsTest, NamesEachKindOfMistakeInOneLine) {
+  const struct {
+    Args args;
+    const char* said;
+  } cases[] = {
+      {{"-visual"}, "option -visual needs a value"},
+      {{"-visual", "sparkly"}, "-visual takes a visual class"},
+      {{"--speed="}, "--speed takes a whole number from 0 to 100, not ''"},
+      {{"-speed=fast"}, "-speed takes a whole number from 0 to 100, not 'fast'"},
+      {{"-window-id=0x"}, "-window-id takes an X window id in hex (0x...) or decimal, not '0x'"},
+      {{"--root=1"}, "option --root takes no value"},
+      {{"-window", "--fps="}, "option --fps takes no value"},
+      {{"-mono=yes"}, "option -mono takes no value"},
+      {{"--wind"}, "option --wind is ambiguous (--window, --window-id)"},
+      {{"-x"}, "unknown option -x"},
+      {{"---root"}, "unknown option ---root"},
+      {{"root"}, "unknown option root"},
+      {{"--", "--root"}, "unknown option --root"},
+      {{"-delay", "100"}, "unknown option -delay"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseX11(c.args, std::nullopt, &error)) << testing::PrintToString(c.args);
+    EXPECT_NE(error.find(c.said), std::string::npos) << testing::PrintToString(c.args) << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
 class SettingOptionsTest : public HostTest {
  protected:
   void SetUp() override {
@@ -182,13 +259,22 @@ std::optional<HeadlessOptions> ParseHeadless(const Args& args, std::string* erro
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
+// The overrides as key and value, the way a settings file would spell them.
+Settings Spelled(const std::vector<SettingOverride>& overrides) {
+  Settings out;
+  for (const SettingOverride& o : overrides) {
+    out.emplace_back(o.row->key, o.row->kind == SettingKind::Text ? o.text : std::to_string(o.number));
+  }
+  return out;
+}
+
 TEST(HeadlessOptionsTest, TakesTheSettingOptionsBesideSet) {
   auto options = ParseHeadless({"--describe", "3", "--speed", "500", "--set", "Speed=7", "--no-use-animation",
                                 "--max-colors", "-4", "--set", "MaxColors=-99", "--install-folder", "x/"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->describe, 3);
   // In the order given: --set keeps its value unchanged, the options are held to the range.
-  EXPECT_EQ(options->settings, (Settings{{"Speed", "100"},
+  EXPECT_EQ(Spelled(options->settings), (Settings{{"Speed", "100"},
                                          {"Speed", "7"},
                                          {"UseAnimation", "0"},
                                          {"MaxColors", "-4"},
@@ -220,6 +306,34 @@ TEST(HeadlessOptionsTest, ReadsThePictureOptions) {
   EXPECT_FALSE(ParseHeadless({"--describe", "1", "--ms", "-1"}));
   EXPECT_FALSE(ParseHeadless({"--describe", "1", "--depth", "16"}));
   EXPECT_FALSE(ParseHeadless({"--describe", "0"}));
+}
+
+TEST(HeadlessOptionsTest, TakesItsOptionsWithOneDashOrTwoAndWithEqualsValue) {
+  EXPECT_TRUE(WantsHeadless({"-describe=2"}));
+  EXPECT_TRUE(WantsHeadless({"--render=a.png"}));
+  EXPECT_TRUE(WantsHeadless({"-rend", "a.png"}));
+  EXPECT_FALSE(WantsHeadless({"--root", "--set=Speed=3"}));
+  // Wherever it stands, also after a mistake the renderer will name.
+  EXPECT_TRUE(WantsHeadless({"--fps", "--describe", "1"}));
+  // "-r" begins both --render and --root: it names neither here.
+  EXPECT_FALSE(WantsHeadless({"-r"}));
+  EXPECT_FALSE(WantsHeadless({"--", "--render", "a.png"}));
+  auto options = ParseHeadless({"-describe=2", "-seed=-7", "--size=320x200", "-depth", "8", "--mode=preview",
+                                "-set=Speed=3", "-speed=500", "-ms=0"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->describe, 2);
+  EXPECT_EQ(options->seed, -7);
+  EXPECT_EQ(options->width, 320);
+  EXPECT_EQ(options->height, 200);
+  EXPECT_EQ(options->depth, 8);
+  EXPECT_FALSE(options->saverMode);
+  EXPECT_EQ(options->milliseconds, 0);
+  EXPECT_EQ(Spelled(options->settings), (Settings{{"Speed", "3"}, {"Speed", "100"}}));
+  std::string error;
+  EXPECT_FALSE(ParseHeadless({"-describe=two"}, &error));
+  EXPECT_EQ(error, "bad value for -describe: two");
+  EXPECT_FALSE(ParseHeadless({"-describe", "1", "-mono"}, &error));
+  EXPECT_NE(error.find("unknown option -mono"), std::string::npos) << error;
 }
 
 TEST(HeadlessOptionsTest, RefusesMistakesWhileReadingTheOptions) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "palette/palette_fixture.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "window/drawing_wnd.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/saver_app.h"
 #include "engine/pattern.h"
 #include "host_fixture.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "patterns/scribble.h"
 #include "patterns/spiral.h"
 #include "patterns/spiro.h"

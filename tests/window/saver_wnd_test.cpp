@@ -9,7 +9,7 @@
 #include "host_fixture.h"
 #include "patterns/scribble.h"
 #include "platform/host/monitors_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "window/monitor_wnd.h"
 #include "window/saver_wnd.h"
 

@@ -3,8 +3,10 @@
 
   hack_xml.py check FILE          the conventions of the peer hacks' files; prints the problems
   hack_xml.py controls FILE       one line per control: slider|spinbutton ID LOW HIGH DEFAULT ARG / boolean ID SET UNSET
-  hack_xml.py command FILE ID=VALUE...
-                                  the command line the dialog makes with those values (others at their defaults)
+  hack_xml.py labels FILE         one line per slider: ID|LOW-LABEL|HIGH-LABEL|CONVERT (the words at its left and right ends)
+  hack_xml.py command FILE ID=VALUE|ID@left|ID@right...
+                                  the command line the dialog makes with those values, or with a slider
+                                  moved to its left or right end (others at their defaults)
 """
 import re
 import shlex
@@ -46,8 +48,16 @@ def check(root):
                     problems.append(f"{where}: the default lies outside low..high")
             except (TypeError, ValueError):
                 problems.append(f"{where}: low, high or default is not a whole number")
+            if c.get("convert") not in (None, "invert"):
+                problems.append(f"{where}: convert is neither absent nor invert")
         elif not (c.get("arg-set") or c.get("arg-unset")):
             problems.append(f"{where}: neither arg-set nor arg-unset")
+    fps = [c for c in controls(root) if c.get("id") == "showfps"]
+    if len(fps) != 1 or fps[0].tag != "boolean" or fps[0].get("arg-set") != "--fps" \
+            or fps[0].get("_label") != "Show frame rate":
+        problems.append("no 'Show frame rate' box giving --fps")
+    if root.find("xscreensaver-updater") is None:
+        problems.append("no <xscreensaver-updater />")
     description = root.find("_description")
     text = (description.text or "").strip() if description is not None else ""
     if not text:
@@ -57,11 +67,21 @@ def check(root):
     return problems
 
 
+def slider_end(c, end):
+    """The value a slider gives at its left or right end: with convert="invert"
+    the dialog shows the range the other way round, high at the left."""
+    low, high = c.get("low"), c.get("high")
+    left, right = (high, low) if c.get("convert") == "invert" else (low, high)
+    return left if end == "left" else right
+
+
 def command_line(root, values):
     words = shlex.split(root.find("command").get("arg"))
     for c in controls(root):
         if c.tag == "number":
             value = values.get(c.get("id"), c.get("default"))
+            if value in ("@left", "@right"):
+                value = slider_end(c, value[1:])
             if value != c.get("default"):  # the dialog leaves defaults out
                 words += [w.replace("%", value) for w in shlex.split(c.get("arg"))]
         else:
@@ -85,8 +105,13 @@ def main():
                 print(c.get("type"), c.get("id"), c.get("low"), c.get("high"), c.get("default"), c.get("arg"))
             else:
                 print("boolean", c.get("id"), c.get("arg-set") or "-", c.get("arg-unset") or "-")
+    elif mode == "labels":
+        for c in controls(root):
+            if c.get("type") == "slider":
+                print("|".join([c.get("id"), c.get("_low-label"), c.get("_high-label"), c.get("convert") or "-"]))
     elif mode == "command":
-        values = dict(v.split("=", 1) for v in sys.argv[3:])
+        values = dict(v.replace("@", "=@", 1).split("=", 1) if "=" not in v else v.split("=", 1)
+                      for v in sys.argv[3:])
         print(" ".join(shlex.quote(w) for w in command_line(root, values)))
     else:
         sys.exit(__doc__)

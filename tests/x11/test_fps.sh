@@ -1,47 +1,76 @@
-# --fps: the frames-per-second figure in the bottom-left corner, white on a
-# black box over the picture; it stays white while the colours cycle beneath,
-# so it is no part of the drawing; without --fps the corner shows none.
+# --fps: the frame-rate figure in the bottom-left corner as the stock hacks
+# show it: "FPS:" with the frames drawn a second and "Load:" with the share of
+# the time spent on the processor, white in a core font on a black box over
+# the picture; the figure counts frames drawn, so at --speed 20 (100 ms
+# between frames) it reads at most 10 and at --speed 100 at most 2, whatever
+# pictures the palette steps send besides. Without --fps the corner shows none.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_displays.sh"
 start_display 800x600x24
+FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
+CORNER=300x120+0+480
+read_figure() { python3 "$(dirname "$0")/read_fps.py" "$FONT" "$CORNER" 2>/dev/null; }
+xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the X server has no font $FONT (xfonts-base)"
 
-# White pixels, and pixels neither black nor white, in a region.
-whites_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
-  -format '%[fx:round(mean*w*h)]' info:; }
+# Pixels neither black nor white in a region.
 others_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill red -opaque white -fill red -opaque black \
   -fill black -opaque red -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:; }
-# At scale 2 a box is 26 pixels high and 12 wide a character, less 2, plus 12
-# of padding: at least 106 wide for "FPS: 1.0". "FPS:" fills its first 54
-# columns: F 14, P 15, S 15 and the colon 8 font pixels, each 2 x 2.
-box=106x26+0+574
-label=54x26+0+574
-figure_shown() { shot "$1"; [ "$(whites_in "$1" $label)" = 208 ]; }
 
+# The two lines, once a second has been counted; FPS and LOAD their figures.
+figure_read() {
+  local lines
+  lines=$(read_figure) || return 1
+  FPS=$(sed -n 's/^FPS:  \([0-9]*\.[0-9]\)$/\1/p' <<<"$lines")
+  LOAD=$(sed -n 's/^Load: \([0-9]*\.[0-9]\)%$/\1/p' <<<"$lines")
+  [ -n "$FPS" ] && [ -n "$LOAD" ]
+}
+# The figure within its bounds; a loaded machine may draw fewer frames for a while.
+figure_between() { figure_read && awk -v f="$FPS" -v lo="$1" -v hi="$2" 'BEGIN { exit !(f >= lo && f <= hi) }'; }
+
+cores=$(nproc)
 for way in --root -s; do
-  start_run "$way" --fps
-  wait_until 10 figure_shown a || fail "$way --fps: no \"FPS:\" label in the corner ($(whites_in a $label) white pixels)"
-  [ "$(others_in a $label)" = 0 ] || fail "$way --fps: the figure's box is not black and white ($(others_in a $label) other pixels)"
-  # After a second a number follows the label, and the picture beside it has
-  # moved on; a loaded machine may take longer for both.
-  number_shown() {
-    sleep 0.5
-    shot b
-    digits=$(( $(whites_in b $box) - 208 ))
-    rest=$(changed_pixels a b)
-    [ "$digits" -gt 40 ] && [ "${rest%%.*}" -gt 100 ]
-  }
-  wait_until 15 number_shown ||
-    fail "$way --fps: no number after the label ($digits white pixels) or no change beside it ($rest pixels)"
-  [ "$(whites_in b $label)" = 208 ] || fail "$way --fps: the label changed to $(whites_in b $label) white pixels while the colours cycled"
-  [ "$(others_in b $box)" = 0 ] || fail "$way --fps: the figure's box is not black and white ($(others_in b $box) other pixels)"
-  pass "$way --fps: the figure shows in the corner over a changing picture ($digits pixels of digits)"
-  kill "$(program_pid)"
-  [ "$(wait_run 3)" != timeout ] || fail "$way --fps did not end"
+  for case in "20 5 10.0" "100 1.0 2.0"; do
+    read -r speed low high <<<"$case"
+    start_run "$way" --fps --speed "$speed"
+    wait_until 15 figure_read || fail "$way --fps: no figure in the corner: '$(read_figure)'"
+    wait_until 10 figure_between "$low" "$high" ||
+      fail "$way --fps --speed $speed: FPS $FPS, not the frames drawn ($low to $high a second)"
+    awk -v l="$LOAD" -v c="$cores" 'BEGIN { exit !(l >= 0 && l <= 100 * c) }' || fail "$way --fps: Load $LOAD%"
+    pass "$way --fps --speed $speed: FPS $FPS (frames drawn, at most $high), Load $LOAD%"
+    if [ "$speed" = 20 ]; then
+      # The box is black and white only, and stays so while the picture beside it moves on.
+      shot a
+      sleep 1
+      shot b
+      [ "$(others_in a 100x40+0+555)" = 0 ] && [ "$(others_in b 100x40+0+555)" = 0 ] ||
+        fail "$way --fps: the figure's box is not black and white"
+      rest=$(changed_pixels a b)
+      [ "${rest%%.*}" -gt 100 ] || fail "$way --fps: the picture beside the figure did not change ($rest pixels)"
+      pass "$way --fps: white on black over a changing picture ($rest pixels changed)"
+    fi
+    kill "$(program_pid)"
+    [ "$(wait_run 3)" != timeout ] || fail "$way --fps did not end"
+  done
 done
 
 start_run --root
 wait_until 10 eval 'shot c; [ "$(non_black_in c 800x600+0+0)" -gt 1000 ]' || fail "--root drew nothing"
-sleep 1
-shot c
-[ "$(whites_in c $label)" != 208 ] || fail "without --fps the corner shows the label"
+sleep 1.5
+! read_figure >/dev/null || fail "without --fps the corner shows '$(read_figure)'"
 pass "without --fps the corner shows no figure"
+kill "$(program_pid)"
+[ "$(wait_run 3)" != timeout ] || fail "--root did not end"
+
+# A server without the bold font (only its built-in "fixed"): the figure comes
+# in "fixed", and the program neither ends nor crashes.
+stop_display
+start_display 640x480x24 -fp built-ins
+! xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the built-ins-only server has $FONT"
+FONT=fixed
+CORNER=300x120+0+360
+start_run --root --fps --speed 20
+wait_until 15 figure_between 5 10.0 || fail "no figure in \"fixed\" without the bold font: '$(read_figure)'"
+[ ! -s "$RUN_CODE" ] || fail "--root --fps without the bold font ended with $(cat "$RUN_CODE")"
+pass "without the bold font the figure shows in \"fixed\" (FPS $FPS, Load $LOAD%)"
+kill "$(program_pid)"
+[ "$(wait_run 3)" != timeout ] || fail "--root --fps did not end"

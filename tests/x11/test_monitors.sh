@@ -8,7 +8,8 @@ start_xorg xorg-two-monitors.conf
 width=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}')
 [ "$width" = 2048 ] || fail "the two-monitor server is $width pixels wide, not 2048"
 
-# Short drawings, so that a few of them pass while the test looks.
+# Short drawings, so that a few of them pass while the test looks: from the
+# file for -s, on the command line for --root (which draws the defaults).
 mkdir -p "$XDG_CONFIG_HOME/Tolvane"
 printf '[Config]\nMinTime=2\nMaxTime=3\n' >"$XDG_CONFIG_HOME/Tolvane/Mirrowen2.ini"
 
@@ -72,7 +73,7 @@ for ending in "key on the first monitor" "move on the second monitor" "click on 
   pass "-s drew a centred drawing on each monitor and ended with 0 on a $ending, leaving no process"
 done
 
-start_run --root
+start_run --root --min-time 2 --max-time 3
 wait_until 10 second_started || fail "--root started no drawing for the second monitor"
 check_two_drawings "--root"
 procs=$(family | tr '\n' ' ')

@@ -1,8 +1,8 @@
 # The settings file of the real program, of every hostile kind: a run without
 # a display (--describe 1) and a full-screen run (-s) read it and leave it byte
 # for byte as it was, never block on it, and name a file they cannot use in one
-# warning. Only a missing file is created, by the display run alone, holding
-# the empty section. The trace file is opened without blocking, regular files only.
+# warning. A missing file stays missing: no run makes it, nor its folder. The
+# trace file is opened without blocking, regular files only.
 source "$(dirname "$0")/lib.sh"
 start_display 640x480x24
 
@@ -70,13 +70,23 @@ for kind in missing unreadable read-only no-heading junk hand-edited symlink dan
   code=$(wait_run 5)
   [ "$code" = 0 ] || fail "-s with a $kind settings file ended with '$code' after a key: $(cat "$X11_DIR/out.log")"
   check_warning "$kind" "$X11_DIR/out.log" "-s"
-  if [ "$kind" = missing ]; then
-    [ "$(od -An -c "$INI" | tr -s ' ')" = " [ C o n f i g ] \n" ] || fail "-s created $(od -c "$INI")"
-  else
-    [ "$(snapshot)" = "$before" ] || fail "-s changed a $kind settings file: $(snapshot)"
-  fi
+  [ "$(snapshot)" = "$before" ] || fail "-s changed a $kind settings file: $(snapshot)"
   pass "a $kind settings file: read without change by --describe 1 and -s"
 done
+
+# Without a configuration folder at all, no run makes one: the display runs
+# (the daemon's and the desktop's) and the renderer write nothing.
+source "$(dirname "$0")/lib_displays.sh"
+rm -rf "$XDG_CONFIG_HOME"
+timeout 20 "$PROGRAM" --describe 1 >/dev/null 2>&1 || fail "--describe 1 without a configuration folder failed"
+for way in --root -s --window; do
+  start_run "$way"
+  wait_until 10 eval 'shot n; [ "$(non_black_in n 640x480+0+0)" -gt 500 ]' || fail "$way drew nothing"
+  if [ "$way" = -s ]; then xdotool key space; else kill "$(program_pid)"; fi
+  [ "$(wait_run 5)" != timeout ] || fail "$way did not end"
+  [ ! -e "$XDG_CONFIG_HOME" ] || fail "$way made $(find "$XDG_CONFIG_HOME")"
+done
+pass "no configuration folder: --describe, --root, -s and a window make none"
 
 # The trace file: a FIFO in its place neither blocks nor is written; an empty
 # trace folder writes nothing into /.

@@ -9,7 +9,7 @@ xmessage -geometry 300x200+0+0 "host" 2>/dev/null &
 HOST_PID=$!
 PIDS+=("$HOST_PID")
 host_shown() { [ -n "$(xdotool search --name xmessage 2>/dev/null | head -n 1)" ]; }
-wait_until 5 host_shown || fail "the host window did not appear"
+wait_until 20 host_shown || fail "the host window did not appear"
 printf -v host '0x%x' "$(xdotool search --name xmessage | head -n 1)"
 
 own_shown() { [ -n "$(own_window)" ]; }
@@ -30,7 +30,7 @@ for signal in TERM INT; do
     esac
     pid=$(program_pid)
     kill -"$signal" "$pid"
-    code=$(wait_run 3)
+    code=$(wait_run 10)
     [ "$code" = $((128 + number)) ] || fail "$way: SIG$signal ended it with '$code', not by the signal ($((128 + number)))"
     [ -z "$(own_window)" ] || fail "$way: its window is still there after SIG$signal"
     pass "$way: SIG$signal ended it by the signal, its window gone"

@@ -23,8 +23,13 @@ soak_one() {
   local mode=$1 speed=$2 pid rss start_rss="" peak=0 t=0
   start_display 1024x768x24
   mkdir -p "$XDG_CONFIG_HOME/Tolvane"
-  if [ "$speed" != default ]; then printf '[Config]\nSpeed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Tolvane/Mirrowen2.ini"; fi
-  "$PROGRAM" "$mode" >"$X11_DIR/out.log" 2>&1 &
+  # -s reads the file; --root draws the defaults and its options.
+  local options=()
+  if [ "$speed" != default ]; then
+    printf '[Config]\nSpeed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Tolvane/Mirrowen2.ini"
+    [ "$mode" = -s ] || options=(--speed "$speed")
+  fi
+  "$PROGRAM" "$mode" "${options[@]}" >"$X11_DIR/out.log" 2>&1 &
   pid=$!
   PIDS+=("$pid")
   while [ "$t" -lt "$SOAK_SECONDS" ]; do

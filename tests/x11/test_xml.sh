@@ -34,6 +34,29 @@ while read -r id low high default; do
 done <<<"$sliders"
 pass "eight sliders with the pages' ranges and defaults, as --help gives them"
 
+# The words at each slider's ends, left then right, as the stock hacks run
+# theirs: the pause between frames shown the other way round (the peers'
+# convert="invert"), so right is faster; the times with their units.
+expected="speed|Slower|Faster|invert
+min-time|0 seconds|5 minutes|-
+max-time|0 seconds|5 minutes|-
+max-colors|Fewer colors|More colors|-
+clear-screen|Never|More often|-
+use-shapes|Never|More often|-
+use-curves|Never|More often|-
+animation|Never|More often|-"
+labels=$($HACK_XML labels "$XML")
+[ "$(sort <<<"$labels")" = "$(sort <<<"$expected")" ] ||
+  fail "the sliders' ends are not as the stock hacks': $(diff <(sort <<<"$expected") <(sort <<<"$labels") | grep '^[<>]' | tr '\n' ' ')"
+# Where the Speed slider's ends take the drawing: 5 ms a step of --speed.
+for end in left:500 right:0; do
+  args=($($HACK_XML command "$XML" "speed@${end%%:*}"))
+  delays=$("$PROGRAM" --describe 3 --seed 5 "${args[@]:1}" |
+           python3 -c 'import sys, json; print(" ".join(sorted({str(json.loads(l)["params"]["frameDelay"]) for l in sys.stdin})))')
+  [ "$delays" = "${end##*:}" ] || fail "Speed at its ${end%%:*} end (${args[*]:1}) pauses $delays ms, not ${end##*:}"
+done
+pass "Speed runs as the stock hacks' frame rate (left 500 ms a frame, right 0), the times end in 0 seconds and 5 minutes"
+
 # What a run of K patterns shows, as one word per pattern.
 describe() {
   local field=$1; shift

@@ -1,9 +1,9 @@
-// The frames-per-second figure that --fps shows in a corner: the count of
-// pictures shown in the last second, in a small font of the program's own.
+// The frame-rate figure that --fps shows in the bottom-left corner, in the
+// lines the stock hacks show: the frames drawn a second, and the share of
+// that time the process spent on the processor.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,26 +13,18 @@ class FpsFigure {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // One more picture was shown. Returns true when the text changed.
-  bool CountPicture(Clock::time_point now);
-  // "FPS: 12.5"; "FPS: -" until a second has passed.
-  const std::string& Text() const { return text; }
-
-  struct Cell {
-    int x, y, width, height;
-  };
-  // The lit cells of the text, in pixels from the top-left corner of its box,
-  // each font pixel scale × scale large; characters the font lacks are blank.
-  static std::vector<Cell> Layout(const std::string& text, int scale);
-  // The box the figure fills, padding included, at the given scale.
-  static int BoxWidth(const std::string& text, int scale);
-  static int BoxHeight(int scale);
+  // One more frame was drawn; processorSeconds is the process's processor
+  // time so far. Returns true when the lines changed (once a second).
+  bool CountFrame(Clock::time_point now, double processorSeconds);
+  // "FPS:  20.0" and "Load: 3.5%"; "FPS: ..." alone until a second has passed.
+  const std::vector<std::string>& Lines() const { return lines; }
 
  private:
   Clock::time_point windowStart{};
-  int pictures = 0;
+  double processorAtStart = 0;
+  int frames = 0;
   bool started = false;
-  std::string text = "FPS: -";
+  std::vector<std::string> lines{"FPS: ..."};
 };
 
 }  // namespace platform::host

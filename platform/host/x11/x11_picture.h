@@ -11,8 +11,8 @@
 #include <vector>
 
 // Before Xlib, whose macros (None, Status) would clash with the platform's names.
-#include "platform/host/screen_convert.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/screen_convert.h"
+#include "platform/host/device/soft_device.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>

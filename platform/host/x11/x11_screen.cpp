@@ -11,10 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/host/host_control.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "platform/host/x11/fps_overlay.h"
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/host/x11/x11_window_props.h"
@@ -42,7 +43,16 @@ using Clock = std::chrono::steady_clock;
 // A resize drag sends a stream of sizes; the drawing starts afresh once they
 // have stopped for this long.
 constexpr auto kResizeSettle = std::chrono::milliseconds(200);
-constexpr int kFpsScale = 2;
+// The frame-rate figure's font: a bold one of the core fonts every X server
+// has (xfonts-base), else the server's "fixed"; without either no figure.
+constexpr const char* kFpsFont = "-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1";
+constexpr int kFpsPadding = 10, kFpsLineGap = 4;
+
+double ProcessorSeconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 }  // namespace
 
 struct X11Screen::State {
@@ -70,7 +80,9 @@ struct X11Screen::State {
   bool showFps = false;
   FpsFigure fps;
   GC fpsGc = nullptr;
-  int fpsBoxWidth = 0;
+  XFontStruct* fpsFont = nullptr;
+  bool fpsFontTried = false;
+  int fpsBoxWidth = 0, fpsBoxHeight = 0;
 };
 
 X11Screen::X11Screen() : state(std::make_unique<State>()) {
@@ -91,6 +103,7 @@ X11Screen::~X11Screen() {
   }
   state->picture->Close();
   if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
+  if (state->fpsFont != nullptr) XFreeFont(state->display, state->fpsFont);
   for (Window w : state->inputWindows) XDestroyWindow(state->display, w);
   if (state->ownWindow && state->window != 0) XDestroyWindow(state->display, state->window);
   XCloseDisplay(state->display);
@@ -182,16 +195,18 @@ unsigned long X11Screen::AddInputWindow(int x, int y, int width, int height) {
 
 void X11Screen::ShowFps(bool show) {
   state->showFps = show;
-  // After every picture, also those a palette step sends on its own.
+  // Drawn again over every picture put, also those a palette step sends on its own.
   if (show) {
-    state->picture->AfterPut([this] {
-      state->fps.CountPicture(Clock::now());
-      DrawFps();
-      XFlush(state->display);
-    });
+    state->picture->AfterPut([this] { DrawFps(); });
   } else {
     state->picture->AfterPut({});
   }
+}
+
+void X11Screen::CountFrame() {
+  if (!state->showFps || !state->fps.CountFrame(Clock::now(), ProcessorSeconds())) return;
+  DrawFps();
+  XFlush(state->display);
 }
 
 std::vector<MonitorArea> X11Screen::Monitors() const {
@@ -201,21 +216,41 @@ std::vector<MonitorArea> X11Screen::Monitors() const {
 // Drawn over the picture just put, so the drawing itself never holds it.
 void X11Screen::DrawFps() {
   ::Display* d = state->display;
-  if (state->fpsGc == nullptr) state->fpsGc = XCreateGC(d, state->window, 0, nullptr);
-  const std::string& text = state->fps.Text();
-  // As wide as the widest text yet, so a shorter one leaves no part of the last.
-  state->fpsBoxWidth = std::max(state->fpsBoxWidth, FpsFigure::BoxWidth(text, kFpsScale));
-  const int boxW = state->fpsBoxWidth, boxH = FpsFigure::BoxHeight(kFpsScale);
-  const int left = state->originX, top = state->originY + std::max(0, state->height - boxH);
-  XSetForeground(d, state->fpsGc, BlackPixel(d, state->screen));
-  XFillRectangle(d, state->window, state->fpsGc, left, top, static_cast<unsigned>(boxW), static_cast<unsigned>(boxH));
-  std::vector<XRectangle> cells;
-  for (const FpsFigure::Cell& c : FpsFigure::Layout(text, kFpsScale)) {
-    cells.push_back({static_cast<short>(left + c.x), static_cast<short>(top + c.y), static_cast<unsigned short>(c.width),
-                     static_cast<unsigned short>(c.height)});
+  if (state->window == 0) return;
+  if (!state->fpsFontTried) {
+    state->fpsFontTried = true;
+    state->fpsFont = XLoadQueryFont(d, kFpsFont);
+    if (state->fpsFont == nullptr) state->fpsFont = XLoadQueryFont(d, "fixed");
   }
+  XFontStruct* font = state->fpsFont;
+  if (font == nullptr) return;
+  if (state->fpsGc == nullptr) {
+    state->fpsGc = XCreateGC(d, state->window, 0, nullptr);
+    XSetFont(d, state->fpsGc, font->fid);
+  }
+  const std::vector<std::string>& lines = state->fps.Lines();
+  const int lineHeight = font->ascent + font->descent;
+  const int count = static_cast<int>(lines.size());
+  int widest = 0;
+  for (const std::string& line : lines) {
+    widest = std::max(widest, XTextWidth(font, line.c_str(), static_cast<int>(line.size())));
+  }
+  // As large as the largest figure yet, so a smaller one leaves nothing of the last.
+  state->fpsBoxWidth = std::max(state->fpsBoxWidth, widest + 2 * kFpsPadding);
+  state->fpsBoxHeight =
+      std::max(state->fpsBoxHeight, count * lineHeight + (count - 1) * kFpsLineGap + 2 * kFpsPadding);
+  const int left = state->originX, top = state->originY + std::max(0, state->height - state->fpsBoxHeight);
+  XSetForeground(d, state->fpsGc, BlackPixel(d, state->screen));
+  XFillRectangle(d, state->window, state->fpsGc, left, top, static_cast<unsigned>(state->fpsBoxWidth),
+                 static_cast<unsigned>(state->fpsBoxHeight));
   XSetForeground(d, state->fpsGc, WhitePixel(d, state->screen));
-  XFillRectangles(d, state->window, state->fpsGc, cells.data(), static_cast<int>(cells.size()));
+  // The last line at the bottom, as the box grows upward.
+  int baseline = top + state->fpsBoxHeight - kFpsPadding - font->descent - (count - 1) * (lineHeight + kFpsLineGap);
+  for (const std::string& line : lines) {
+    XDrawString(d, state->window, state->fpsGc, left + kFpsPadding, baseline, line.c_str(),
+                static_cast<int>(line.size()));
+    baseline += lineHeight + kFpsLineGap;
+  }
 }
 
 void X11Screen::HidePointer() {

@@ -45,8 +45,10 @@ class X11Screen {
   // A black window covering another monitor whose input counts as input of
   // this screen's window (another program draws in it); its id, or 0.
   unsigned long AddInputWindow(int x, int y, int width, int height);
-  // Shows the pictures shown a second in the bottom-left corner, over the picture.
+  // Shows the frames drawn a second in the bottom-left corner, over the picture.
   void ShowFps(bool show);
+  // One frame was drawn: counted for the figure.
+  void CountFrame();
   // The size drawn: the window's, up to 16384 a side.
   int Width() const;
   int Height() const;

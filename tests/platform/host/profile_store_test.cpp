@@ -42,11 +42,15 @@ class FileProfileStoreTest : public ::testing::Test {
   std::string path;
 };
 
-TEST_F(FileProfileStoreTest, ReadingCreatesTheEmptySection) {
+TEST_F(FileProfileStoreTest, ReadingCreatesNoFile) {
   host::FileProfileStore store(path);
   host::UseProfileStore(&store);
   EXPECT_EQ(platform::ProfileReadInt(config, "Speed"), std::nullopt);
-  EXPECT_EQ(FileText(), "[Config]\n");
+  EXPECT_EQ(platform::ProfileReadString(config, "InstallFolder"), std::nullopt);
+  EXPECT_FALSE(fs::exists(folder));
+  // The first save makes it, holding what was saved.
+  EXPECT_TRUE(platform::ProfileWriteInt(config, "Speed", 7));
+  EXPECT_EQ(FileText(), "[Config]\nSpeed=7\n");
 }
 
 TEST_F(FileProfileStoreTest, ValuesSurviveARoundTrip) {
@@ -242,7 +246,7 @@ TEST_F(FileProfileStoreTest, ReadingAloneCreatesNothing) {
   EXPECT_TRUE(store.Read(config).empty());
   EXPECT_FALSE(fs::exists(folder));
   store.Open(config);
-  EXPECT_EQ(FileText(), "[Config]\n");
+  EXPECT_FALSE(fs::exists(folder));
   WriteFile("[Config]\nSpeed=3\n");
   const auto& values = store.Read(config);
   ASSERT_EQ(values.count("speed"), 1u);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 #include "platform/platform.h"
 
 namespace platform::host {

@@ -1,4 +1,4 @@
-#include "platform/host/screen_convert.h"
+#include "platform/host/device/screen_convert.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,9 @@
 // Switching a high-colour display to 256 colours for full-screen saving, so
 // that the colours can cycle, and back when the window goes.
+#include "palette/palette_window.h"
+
 #include "settings/settings.h"
 #include "platform/display_mode.h"
-#include "window/drawing_wnd.h"
 
 namespace {
 constexpr std::int32_t kWindows95Family = 1;
@@ -10,7 +11,7 @@ constexpr std::int32_t kNtFamily = 2;
 constexpr std::int32_t kChangeSuccessful = 0;
 }  // namespace
 
-void CDrawingWnd::SwitchDisplayMode() {
+void CPaletteWindow::SwitchDisplayMode() {
   modeSwitched = false;
   if (dc == nullptr || context.Mode() != ModeSaver) return;
   if (dc->GetDeviceCaps(platform::DeviceCap::BitsPixel) <= 8) return;
@@ -25,7 +26,7 @@ void CDrawingWnd::SwitchDisplayMode() {
       directDraw = std::move(display);
       std::uint32_t w = 0, h = 0, bits = 0;
       if (!directDraw->GetDisplayMode(w, h, bits) || bits == 8) return;
-      if (!directDraw->SetCooperativeLevel(m_hWnd, platform::DirectDrawDisplay::kFullScreenExclusive)) return;
+      if (!directDraw->SetCooperativeLevel(Handle(), platform::DirectDrawDisplay::kFullScreenExclusive)) return;
       modeSwitched = directDraw->SetDisplayMode(w, h, 8);
       return;
     }
@@ -42,10 +43,10 @@ void CDrawingWnd::SwitchDisplayMode() {
   }
 }
 
-void CDrawingWnd::RestoreDisplayMode() {
+void CPaletteWindow::RestoreDisplayMode() {
   if (modeSwitched) {
     if (context.GetPlatformId() == kWindows95Family) {
-      if (directDraw && directDraw->SetCooperativeLevel(m_hWnd, platform::DirectDrawDisplay::kNormal)) {
+      if (directDraw && directDraw->SetCooperativeLevel(Handle(), platform::DirectDrawDisplay::kNormal)) {
         directDraw->RestoreDisplayMode();
       }
     } else {

@@ -1,4 +1,4 @@
-#include "platform/host/screen_convert.h"
+#include "platform/host/device/screen_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 namespace {
 using platform::PaletteEntry;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/png_writer.h"
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -116,6 +116,8 @@ class SoftDevice {
 
  private:
   struct LogicalPalette {
+    // The device's copy, which realising maps onto the slots and through which
+    // palette-index colours resolve, as a display driver's does.
     std::vector<PaletteEntry> entries;
     std::vector<std::uint8_t> slots;  // the slot of each entry; empty until realised
   };
@@ -169,6 +171,7 @@ class SoftDevice {
   std::vector<std::uint32_t> words;
   bool Empty() const { return width == 0 || height == 0; }
   std::uint32_t At(std::size_t i) const { return kind == Kind::Palette8 ? slots[i] : words[i]; }
+  // What the slots show: a step recolours pixels already drawn through them.
   std::array<Rgb, kSystemSlots> systemPalette{};
   std::map<int, LogicalPalette> palettes;
   int nextId = 1;

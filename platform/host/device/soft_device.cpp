@@ -1,5 +1,5 @@
 // The host's display in memory: pixels, the system palette and the line rule.
-#include "platform/host/soft_device.h"
+#include "platform/host/device/soft_device.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,13 @@
 // Colour cycling: the cycling part of the palette rotates by one entry, so that
 // everything drawn with palette indices flows through the colours.
+#include "palette/palette_window.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "settings/settings.h"
-#include "window/drawing_wnd.h"
 
-void CDrawingWnd::DecideAnimation(std::int32_t bitsPerPixel) {
+void CPaletteWindow::DecideAnimation(std::int32_t bitsPerPixel) {
   animateColors = paletteDevice;
   // After a mode switch the chance was already drawn and passed before it.
   if (bitsPerPixel == 8 && !modeSwitched) {
@@ -18,7 +19,7 @@ void CDrawingWnd::DecideAnimation(std::int32_t bitsPerPixel) {
   if (!context.Settings().GetUseAnimation()) animateColors = false;
 }
 
-void CDrawingWnd::CycleColors() {
+void CPaletteWindow::CycleColors() {
   if (!animateColors || colorTable.empty()) return;
   if (cycleCountdown != 0) {
     --cycleCountdown;

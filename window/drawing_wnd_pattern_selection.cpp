@@ -8,6 +8,7 @@
 #include "window/drawing_wnd.h"
 
 void (*CDrawingWnd::patternCreated)(CDrawingWnd&, CPattern&) = nullptr;
+void (*CDrawingWnd::frameDrawn)() = nullptr;
 
 CPattern* CDrawingWnd::CreatePattern() {
   // The selection's draw happens on every call, whether or not it is used.

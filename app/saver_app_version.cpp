@@ -1,5 +1,5 @@
 // The product version text and the platform id.
-#include "app/version.h"
+#include "app/saver_app_version.h"
 
 #include "app/saver_app.h"
 #include "platform/platform.h"

@@ -86,7 +86,7 @@ TEST_F(HelpTest, VersionAndPlatform) {
 }
 }  // namespace
 
-#include "app/version.h"
+#include "app/saver_app_version.h"
 
 namespace {
 TEST(VersionTextTest, SpacesGoAndCommasBecomeDots) {
