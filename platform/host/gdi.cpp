@@ -31,13 +31,18 @@ bool failPens = false;
 bool failPalettes = false;
 
 // Pens and brushes carry their colour in the handle itself, so that the one
-// pen of every drawn segment costs no allocation.
-constexpr GdiObject kPenTag = GdiObject{1} << 40;
-constexpr GdiObject kBrushTag = GdiObject{2} << 40;
-constexpr GdiObject kTagMask = GdiObject{0xFF} << 40;
+// pen of every drawn segment costs no allocation. Where handles have 32 bits
+// (WebAssembly) the two top bits tag them: a colour needs 26 (a tag byte of 0
+// to 2 above 24 bits of red, green and blue).
+constexpr bool kWideHandles = sizeof(GdiObject) >= 8;
+constexpr int kTagShift = kWideHandles ? 40 : 30;
+constexpr GdiObject kPenTag = GdiObject{1} << kTagShift;
+constexpr GdiObject kBrushTag = GdiObject{2} << kTagShift;
+constexpr GdiObject kTagMask = GdiObject{kWideHandles ? 0xFFu : 0x3u} << kTagShift;
+constexpr std::uint32_t kColorMask = kWideHandles ? 0xFFFFFFFFu : 0x3FFFFFFFu;
 bool IsPen(GdiObject object) { return (object & kTagMask) == kPenTag; }
 bool IsBrush(GdiObject object) { return (object & kTagMask) == kBrushTag; }
-std::uint32_t ColorOf(GdiObject object) { return static_cast<std::uint32_t>(object & 0xFFFFFFFFu); }
+std::uint32_t ColorOf(GdiObject object) { return static_cast<std::uint32_t>(object & kColorMask); }
 
 HostDc* FindDc(DcHandle dc) {
   auto found = dcs.find(dc);
@@ -89,11 +94,11 @@ std::int32_t GetDeviceCaps(DcHandle dc, DeviceCap cap) {
 
 GdiObject CreatePen(std::uint32_t color) {
   if (failPens) return 0;
-  return kPenTag | color;
+  return kPenTag | (color & kColorMask);
 }
 
 GdiObject CreateSolidBrush(std::uint32_t color) {
-  return kBrushTag | color;
+  return kBrushTag | (color & kColorMask);
 }
 
 bool DeleteObject(GdiObject object) {
