@@ -221,7 +221,8 @@ TEST_F(X11GlPictureTest, FollowsAResizedWindowAndDrawsAtAnOrigin) {
   OPEN_OR_SKIP(200, 120);
   Recreate(200, 120, Kind::Palette8);
   Both([](SoftDevice& d) { Paint(d, 3); }, true, "before the resize");
-  for (const auto& [w, h] : {std::pair{317, 211}, std::pair{90, 60}}) {
+  for (const auto& size : {std::pair{317, 211}, std::pair{90, 60}}) {
+    const int w = size.first, h = size.second;
     XResizeWindow(other, shmWindow, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XResizeWindow(other, glWindow, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XSync(other, False);
