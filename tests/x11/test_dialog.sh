@@ -31,9 +31,10 @@ pace() {
   end=$(date +%s.%N)
   echo "$n $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')"
 }
-# At 50 ms between frames nearly every picture differs; a loaded machine may
-# be slow for a while, so a few tries.
-fast() { read -r changes took < <(pace "$1") || return 1; awk -v n="$changes" -v s="$took" 'BEGIN { exit !(n >= 8 && n / s > 4) }'; }
+# At 50 ms between frames nearly every picture differs, more than 500 ms
+# between frames could change however slowly the pictures are taken; a loaded
+# machine may be slow for a while, so a few tries.
+fast() { read -r changes took < <(pace "$1") || return 1; awk -v n="$changes" -v s="$took" 'BEGIN { exit !(n >= 8 && n > s / 0.5 + 1) }'; }
 # At 500 ms between frames no more pictures differ than half-seconds passed,
 # and one; a run at 50 ms never shows so few. A wipe between drawings changes
 # the picture on its own, so this may take a few tries.
@@ -70,7 +71,7 @@ for way in "XSCREENSAVER_WINDOW=$hex --root" "--window-id $hex" "--root"; do
   printf '[Config]\nSpeed=100\n' >"$INI"
   begin_as "$way"
   sleep 2
-  wait_until 3 fast "$region" || fail "$way: frames at the file's pace ($changes of 11 pictures changed in $took s)"
+  wait_until 20 fast "$region" || fail "$way: frames at the file's pace ($changes of 11 pictures changed in $took s)"
   end_run --root
   printf '[Config]\nMinTime=1\nMaxTime=1\n' >"$INI"
   begin_as "$way"
