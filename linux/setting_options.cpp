@@ -4,23 +4,10 @@
 #include <cstdio>
 
 #include "settings/settings.h"
+#include "settings/setting_number.h"
 #include "settings/settings_table.h"
 
 namespace {
-// A whole decimal integer: an optional "-" and digits, nothing else. Values
-// beyond 32 bits are held at the nearer end of the range as any other.
-bool ReadDecimal(const std::string& text, std::int64_t& value) {
-  std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t{1} << 40);
-  }
-  value = text[0] == '-' ? -magnitude : magnitude;
-  return true;
-}
-
 std::string Dashed(const SettingRow& row) { return std::string("--") + row.option; }
 }  // namespace
 
@@ -49,7 +36,7 @@ bool ReadSettingOption(const SettingOption& option, const std::string& typed, co
     case SettingKind::Number: break;
   }
   std::int64_t number = 0;
-  if (!ReadDecimal(value, number)) {
+  if (!ReadSettingNumber(value, number)) {
     error = typed + " takes a whole number from " + std::to_string(row.minimum) + " to " +
             std::to_string(row.maximum) + ", not '" + value + "'";
     return false;

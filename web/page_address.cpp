@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "settings/setting_number.h"
 #include "settings/settings_table.h"
 
 namespace {
@@ -29,22 +30,8 @@ std::string Decoded(const std::string& text) {
   return out;
 }
 
-// A whole decimal number, an optional "-" and digits; magnitudes beyond 2^40
-// are held there, so that a long one is still out of any range.
-bool ReadDecimal(const std::string& text, std::int64_t& value) {
-  std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t{1} << 40);
-  }
-  value = text[0] == '-' ? -magnitude : magnitude;
-  return true;
-}
-
 bool ReadInRange(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  return ReadDecimal(text, value) && value >= low && value <= high;
+  return ReadSettingNumber(text, value) && value >= low && value <= high;
 }
 
 // One of the ten settings; false when the name is none of theirs. A number
@@ -71,7 +58,7 @@ bool ReadSetting(const std::string& name, const std::string* value, PageOptions&
       options.settings.emplace_back(row.key, *value);
     } else {
       std::int64_t number = 0;
-      if (!ReadDecimal(*value, number)) {
+      if (!ReadSettingNumber(*value, number)) {
         error = name + " takes a whole number from " + std::to_string(row.minimum) + " to " +
                 std::to_string(row.maximum) + ", not '" + *value + "'";
       } else {
