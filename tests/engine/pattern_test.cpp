@@ -242,6 +242,50 @@ TEST_F(PatternTest, DirectColourWipesLineByLineByKind) {
   EXPECT_TRUE(sawComplement && sawPlain && sawDark && sawBlend);
 }
 
+TEST_F(PatternTest, OnlyTheFirstDrawingsBlackWipeLinesGoUnpaced) {
+  // The first drawing's window is still black, so a black line there shows
+  // nothing and is not paced; every other line of a wipe waits its pause,
+  // which polls for messages (peeks) between lines.
+  constexpr int kH = 30;
+  // A seed whose wipe keeps the background (no complement) and draws every
+  // line in it (not darkened towards the top, not blended).
+  std::int32_t seed = 0;
+  for (;; ++seed) {
+    CRandom r(seed);
+    if (r.Real() >= 0.1 && r.Coin() == 1 && r.Real() >= 0.5) break;
+  }
+  const struct {
+    std::uint32_t patternCount;
+    PaletteEntry background;
+    bool paced;
+  } cases[] = {
+      {0, {0, 0, 0, 0}, false},
+      {1, {0, 0, 0, 0}, false},
+      {2, {0, 0, 0, 0}, true},       // a later drawing: the screen holds a picture
+      {1, {200, 120, 40, 0}, true},  // a colour over the black window shows
+      {1, {0, 0, 1, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pattern " << c.patternCount << ", background " << int{c.background.red} << ","
+                                    << int{c.background.green} << "," << int{c.background.blue});
+    Start(host::DisplayKind::Direct32, 40, kH);
+    window->patternCount = c.patternCount;
+    window->colorTable[window->colorCount - 1] = c.background;
+    pattern->random.Seed(seed);
+    const std::uint64_t before = host::Stats().peeks;
+    pattern->Clear();
+    const std::uint64_t peeks = host::Stats().peeks - before;
+    if (c.paced) {
+      EXPECT_GE(peeks, std::uint64_t{kH}) << "a pause after every line";
+    } else {
+      EXPECT_LT(peeks, std::uint64_t{kH}) << "no pause for lines that change nothing on the screen";
+    }
+    EXPECT_EQ(Device().PixelColor(20, kH - 1),
+              (host::SoftDevice::Rgb{c.background.red, c.background.green, c.background.blue}));
+    ResetWorld();
+  }
+}
+
 TEST_F(PatternTest, DrawingTimeIsWholeSecondsTruncated) {
   PutInt("MinTime", 3);
   PutInt("MaxTime", 9);
