@@ -42,6 +42,29 @@ wait_run() {
 shot() { import -window root "$X11_DIR/$1.png"; }
 changed_pixels() { compare -metric AE "$X11_DIR/$1.png" "$X11_DIR/$2.png" null: 2>&1 || true; }
 pixel() { convert "$X11_DIR/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+# Waits, up to about half a minute, until the XScreenSaver daemon answers;
+# the arguments are the command that runs a program as the daemon's user.
+daemon_answers() {
+  for _ in $(seq 300); do
+    "$@" xscreensaver-command -time >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits, up to about half a minute, until the run started last has lit more
+# than a thousandth of the screen; fails when it ended, or drew nothing. $1
+# says what was run.
+expect_drawing() {
+  local lit=0
+  for _ in $(seq 60); do
+    [ ! -s "$RUN_CODE" ] || fail "$1 ended with $(cat "$RUN_CODE"): $(cat "$X11_DIR/out.log")"
+    shot drawing
+    lit=$(convert "$X11_DIR/drawing.png" -fill white +opaque black -format '%[fx:mean]' info:)
+    awk -v f="$lit" 'BEGIN { exit !(f > 0.001) }' && return 0
+    sleep 0.5
+  done
+  fail "nothing drawn with $1 (share $lit)"
+}
 
 # Opens another program's window at the top left (xmessage) for a hack to draw
 # in; HOST_ID is its X id and HOST_PID its process.

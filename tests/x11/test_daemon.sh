@@ -63,12 +63,7 @@ stop_daemon() {
 }
 trap 'stop_daemon; x11_cleanup' EXIT
 
-ready=0
-for _ in $(seq 100); do
-  if daemon xscreensaver-command -time >/dev/null 2>&1; then ready=1; break; fi
-  sleep 0.1
-done
-[ "$ready" = 1 ] || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
+daemon_answers daemon || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
 daemon xscreensaver-command -activate >/dev/null || fail "the daemon did not take -activate"
 
 hack_pid=""

@@ -65,11 +65,7 @@ pass "ids beyond 32 bits or with a blank or a sign are refused, nothing drawn in
 # The stock hacks' standard options, as people and the daemon pass them, are
 # taken: the program draws rather than ending.
 start_run -root -mono -install -noinstall -visual default -pair -fps
-sleep 2
-[ ! -s "$RUN_CODE" ] || fail "-root -mono -install -noinstall -visual default -pair ended with $(cat "$RUN_CODE"): $(cat "$X11_DIR/out.log")"
-shot standard
-lit=$(convert "$X11_DIR/standard.png" -fill white +opaque black -format '%[fx:mean]' info:)
-awk -v f="$lit" 'BEGIN { exit !(f > 0.001) }' || fail "nothing drawn with the standard options (share $lit)"
+expect_drawing "-root -mono -install -noinstall -visual default -pair"
 pass "-mono, -install, -noinstall, -visual default and -pair are taken, and the program draws"
 kill "$(pgrep -P "$RUN_PID" | head -n 1)"
 [ "$(wait_run 5)" != timeout ] || fail "the run with the standard options did not end on SIGTERM"

@@ -104,9 +104,5 @@ args=($($HACK_XML command "$XML" speed=0 min-time=5 max-time=20 max-colors=-10 c
         use-shapes=100 use-curves=0 animation=0 use-animation=off showfps=on))
 [[ " ${args[*]} " == *" --fps "* ]] || fail "the frame rate box gives no --fps"
 start_run "${args[@]}"
-sleep 2
-[ ! -s "$RUN_CODE" ] || fail "${args[*]} ended with $(cat "$RUN_CODE"): $(cat "$X11_DIR/out.log")"
-shot a
-lit=$(convert "$X11_DIR/a.png" -fill white +opaque black -format '%[fx:mean]' info:)
-awk -v f="$lit" 'BEGIN { exit !(f > 0.001) }' || fail "nothing drawn with ${args[*]} (share $lit)"
+expect_drawing "${args[*]}"
 pass "mirrowen2 ${args[*]} draws"

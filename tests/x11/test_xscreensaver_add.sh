@@ -181,12 +181,7 @@ dialog_saves() {
 setsid "${as_user[@]}" env -i HOME="$X11_DIR/user" DISPLAY="$DISPLAY" PATH="$X11_DIR/hack:/usr/bin:/bin" \
   xscreensaver -no-splash -verbose </dev/null >"$X11_DIR/daemon.log" 2>&1 &
 DAEMON_PID=$!
-ready=0
-for _ in $(seq 100); do
-  if user xscreensaver-command -time >/dev/null 2>&1; then ready=1; break; fi
-  sleep 0.1
-done
-[ "$ready" = 1 ] || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
+daemon_answers user || fail "the daemon did not start: $(tail -5 "$X11_DIR/daemon.log")"
 
 dialog_saves
 cp "$USER_FILE" "$X11_DIR/dialog-saved"
