@@ -11,8 +11,8 @@ HELPER="$(dirname "$0")/depth_window.py"
 # Distinct colours in a picture.
 colours() { convert "$X11_DIR/$1.png" -format %k info:; }
 # Takes pictures (of the root, or of the window given) until one shows at
-# least 8 colours, up to 15 seconds (a drawing may begin on a cleared screen);
-# prints the last count.
+# least 8 colours (a drawing may begin on a cleared screen, or be one of few
+# colours); prints the last count.
 picture_of_colours() {
   local n=0
   # Up to about a minute on a loaded machine; the drawings change every few
@@ -75,7 +75,9 @@ python3 "$HELPER" DirectColor 24 200x150 >"$X11_DIR/id" &
 PIDS+=("$!")
 for _ in $(seq 200); do [ -s "$X11_DIR/id" ] && break; sleep 0.1; done
 [ -s "$X11_DIR/id" ] || fail "no DirectColor window"
-start_run --window-id "$(cat "$X11_DIR/id")"
+# Drawings of three seconds here too: a drawing of the default minute may be
+# one of three colours from start to end.
+start_run --window-id "$(cat "$X11_DIR/id")" --min-time 3 --max-time 3
 n=$(picture_of_colours direct "$(cat "$X11_DIR/id")")
 pkill -TERM -P "$RUN_PID" || true
 code=$(wait_run 5)
