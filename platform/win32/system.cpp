@@ -10,9 +10,16 @@
 
 namespace platform {
 
+namespace {
+const DWORD processStartTicks = GetTickCount();
+}  // namespace
+
 std::int32_t MilliClock() {
-  // The C run-time's clock counts wall-clock time from the start of the process.
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC);
+  // Milliseconds since the start, from the system's tick count rather than the
+  // C run-time's clock: that one follows the calendar clock when it is set and
+  // may stop at -1 once it passes 24.8 days. This one only wraps, after 49.7
+  // days, as unsigned differences of the drawing's time rules expect.
+  return static_cast<std::int32_t>(GetTickCount() - processStartTicks);
 }
 
 std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
