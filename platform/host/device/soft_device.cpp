@@ -214,10 +214,12 @@ SoftDevice::SoftDevice(int width, int height, Kind kind) : kind(kind) {
 void SoftDevice::Resize(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
-  // Slot 0 and packed RGB 0 are both black.
+  // Slot 0 and packed RGB 0 are both black: the new pixels start so, and a
+  // blank surface has nothing to keep.
+  const bool wasBlank = blank;
   auto resize = [&](auto& pixels) {
-    std::remove_reference_t<decltype(pixels)> resized(static_cast<std::size_t>(newWidth) * newHeight, 0);
-    int keptWidth = std::min(width, newWidth), keptHeight = std::min(height, newHeight);
+    std::remove_reference_t<decltype(pixels)> resized(static_cast<std::size_t>(newWidth) * newHeight);
+    int keptWidth = std::min(width, newWidth), keptHeight = wasBlank ? 0 : std::min(height, newHeight);
     for (int y = 0; y < keptHeight; ++y) {
       auto from = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
       std::copy(from, from + keptWidth, resized.begin() + static_cast<std::ptrdiff_t>(y) * newWidth);
@@ -235,6 +237,7 @@ void SoftDevice::Resize(int newWidth, int newHeight) {
   changedRight = changedBottom = 0;
   changedTiles.assign(static_cast<std::size_t>(TilesAcross()) * TilesDown(), 0);
   if (!Empty()) MarkChanged(0, 0, width - 1, height - 1);
+  blank = wasBlank;
   ++changes;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/host/device/zeroed_pixels.h"
 #include "platform/platform.h"
 
 namespace platform::host {
@@ -37,6 +38,10 @@ class SoftDevice {
   // Keeps the pixels both sizes share; the new area is black.
   void Resize(int width, int height);
   int Width() const { return width; }
+  // Nothing drawn since the surface was made: every pixel is black. Its pixels
+  // are then the system's zeroed pages, which reading would map in only for
+  // the first drawing to copy each one again.
+  bool Blank() const { return blank; }
   int Height() const { return height; }
   Kind GetKind() const { return kind; }
 
@@ -144,6 +149,7 @@ class SoftDevice {
   void DrawInside(int x1, int y1, int x2, int y2, std::uint32_t pixel);
   // Widens the changed area by the rectangle of pixels, given inclusive.
   void MarkChanged(int left, int top, int right, int bottom) {
+    blank = false;
     changedLeft = std::min(changedLeft, left);
     changedTop = std::min(changedTop, top);
     changedRight = std::max(changedRight, right + 1);
@@ -165,10 +171,11 @@ class SoftDevice {
   int width = 0;
   int height = 0;
   Kind kind;
+  bool blank = true;
   // One of the two holds the pixels: slots need a byte, and the screen
   // conversion of a palette device is bound by the bytes it reads.
-  std::vector<std::uint8_t> slots;
-  std::vector<std::uint32_t> words;
+  ZeroedPixels<std::uint8_t> slots;
+  ZeroedPixels<std::uint32_t> words;
   bool Empty() const { return width == 0 || height == 0; }
   std::uint32_t At(std::size_t i) const { return kind == Kind::Palette8 ? slots[i] : words[i]; }
   // What the slots show: a step recolours pixels already drawn through them.

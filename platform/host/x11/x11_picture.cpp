@@ -386,6 +386,12 @@ bool X11Picture::FollowCells(const SoftDevice& device, bool paletteChanged) {
 void X11Picture::UnmarkBlackTiles(const SoftDevice& device) {
   const bool slots = device.GetKind() == SoftDevice::Kind::Palette8;
   if (slots && !(device.SlotColors()[0] == SoftDevice::Rgb{})) return;
+  if (device.Blank()) {
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      if (everSent[i] == 0) tiles[i] = 0;
+    }
+    return;
+  }
   const int w = device.Width(), h = device.Height(), across = device.TilesAcross();
   for (int ty = 0; ty < device.TilesDown(); ++ty) {
     for (int tx = 0; tx < across; ++tx) {

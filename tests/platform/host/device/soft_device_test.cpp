@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -249,6 +250,34 @@ TEST(SoftDeviceSurfaceTest, ResizeKeepsTheSharedPixels) {
   device.Resize(4, 4);
   EXPECT_EQ(Lit(device), (PixelSet{{1, 1}}));
   EXPECT_EQ(device.ToRgb().size(), 4u * 4u * 3u);
+}
+
+// A presenter sends nothing of a blank surface, so a surface that says it is
+// blank must show black everywhere, whatever was drawn on it before.
+TEST(SoftDeviceSurfaceTest, IsBlankOnlyWhileEveryPixelIsBlack) {
+  const Point curve[4] = {{1, 1}, {9, 2}, {2, 9}, {8, 8}};
+  const std::vector<std::pair<const char*, std::function<void(Device&)>>> drawings = {
+      {"a pixel", [](Device& d) { d.SetPixel(3, 0, kWhite); }},
+      {"a rectangle", [](Device& d) { d.FillRect({2, 2, 5, 5}, kWhite); }},
+      {"a line", [](Device& d) { d.Line(0, 9, 9, 0, kWhite); }},
+      {"a curve", [&](Device& d) { d.Bezier(curve, kWhite); }},
+  };
+  for (Kind kind : {Kind::Palette8, Kind::Direct32}) {
+    for (const auto& [name, draw] : drawings) {
+      SCOPED_TRACE(name);
+      Device device(10, 10, kind);
+      EXPECT_TRUE(device.Blank()) << "a new surface";
+      device.Resize(12, 14);
+      EXPECT_TRUE(device.Blank()) << "a new surface made larger";
+      draw(device);
+      ASSERT_FALSE(Lit(device).empty());
+      EXPECT_FALSE(device.Blank());
+      const PixelSet drawn = Lit(device);
+      device.Resize(13, 15);
+      EXPECT_FALSE(device.Blank()) << "resized after drawing";
+      EXPECT_EQ(Lit(device), drawn);
+    }
+  }
 }
 
 TEST(SoftDeviceSurfaceTest, ReportsTheCapabilitiesOfItsKind) {

@@ -201,6 +201,17 @@ TEST_F(X11PictureTest, ANewBlackWindowIsSentOnlyWhatIsNotBlack) {
   if (!XMatchVisualInfo(display, screen, DefaultDepth(display, screen), TrueColor, &info)) GTEST_SKIP();
   for (Kind kind : {Kind::Palette8, Kind::Direct32}) {
     SCOPED_TRACE(kind == Kind::Palette8 ? "palette device" : "true-colour device");
+    {
+      // Nothing drawn yet: a new black window is sent nothing.
+      SoftDevice blank(kWidth, kHeight, kind);
+      const Window w = MakeWindow(info);
+      X11Picture picture(display);
+      picture.BlackBackground(true);
+      ASSERT_TRUE(picture.Open(w));
+      picture.Present(blank, true);
+      EXPECT_EQ(picture.Counts().pixelsConverted, 0u);
+      ExpectShows(blank, w, info);
+    }
     // Tiles of 64 by 16: the window is two tiles, rows 0-15 and 16-22.
     SoftDevice device(kWidth, kHeight, kind);
     device.SetPixel(5, 5, 0xFFFFFF);
@@ -219,6 +230,13 @@ TEST_F(X11PictureTest, ANewBlackWindowIsSentOnlyWhatIsNotBlack) {
     ExpectShows(device, w, info);
     // Drawing in the tile never sent: it goes, and stays counted as sent.
     device.SetPixel(3, 20, 0x123456);
+    picture.Present(device, true);
+    ExpectShows(device, w, info);
+    // A new, blank surface where a picture shows (the display kind switched):
+    // what was sent goes black again.
+    SoftDevice fresh(kWidth, kHeight, kind);
+    picture.Present(fresh, true);
+    ExpectShows(fresh, w, info);
     picture.Present(device, true);
     ExpectShows(device, w, info);
     device.FillRect(platform::Rect{0, 0, kWidth, kHeight}, 0);
