@@ -87,7 +87,9 @@ TEST_F(PatternTest, SettingsOfAnySizeStayDefined) {
       PutInt("MaxTime", static_cast<std::uint32_t>(b));
       Start();
       CWaitingPattern p(*window);
-      if (a == std::numeric_limits<std::int32_t>::max()) EXPECT_EQ(p.frameDelay, a);
+      if (a == std::numeric_limits<std::int32_t>::max()) {
+        EXPECT_EQ(p.frameDelay, a);
+      }
       host::PostAtTime(host::FakeClockNow() + 100, window->m_hWnd, platform::msg::User);
       p.Wait(-1);  // a far deadline waits only until the message
       EXPECT_LE(host::FakeClockNow() - p.startTime, 100);

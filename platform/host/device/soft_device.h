@@ -38,12 +38,12 @@ class SoftDevice {
   // Keeps the pixels both sizes share; the new area is black.
   void Resize(int width, int height);
   int Width() const { return width; }
+  int Height() const { return height; }
+  Kind GetKind() const { return kind; }
   // Nothing drawn since the surface was made: every pixel is black. Its pixels
   // are then the system's zeroed pages, which reading would map in only for
   // the first drawing to copy each one again.
   bool Blank() const { return blank; }
-  int Height() const { return height; }
-  Kind GetKind() const { return kind; }
 
   // What the device reports as its capabilities.
   bool HasPaletteCaps() const { return kind == Kind::Palette8; }

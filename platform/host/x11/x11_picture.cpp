@@ -386,6 +386,7 @@ bool X11Picture::FollowCells(const SoftDevice& device, bool paletteChanged) {
 void X11Picture::UnmarkBlackTiles(const SoftDevice& device) {
   const bool slots = device.GetKind() == SoftDevice::Kind::Palette8;
   if (slots && !(device.SlotColors()[0] == SoftDevice::Rgb{})) return;
+  // Black everywhere, and best not read (see Blank).
   if (device.Blank()) {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
       if (everSent[i] == 0) tiles[i] = 0;
