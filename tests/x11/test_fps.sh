@@ -1,20 +1,22 @@
 # --fps: the frame-rate figure in the bottom-left corner as the stock hacks
 # show it: "FPS:" with the frames drawn a second and "Load:" with the share of
-# the time spent on the processor, white in a core font on a black box over
-# the picture; the figure counts frames drawn, so at --speed 20 (100 ms
+# the time spent on the processor, white on a black box over the picture in
+# the stock hacks' smoothed bold monospace face (a core font where there is
+# no such face); the figure counts frames drawn, so at --speed 20 (100 ms
 # between frames) it reads at most 10 and at --speed 100 at most 2, whatever
 # pictures the palette steps send besides. Without --fps the corner shows none.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_displays.sh"
 start_display 800x600x24
-FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
+FONT='monospace:bold:size=18'
+CORE_FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
 CORNER=300x120+0+480
 read_figure() { python3 "$(dirname "$0")/read_fps.py" "$FONT" "$CORNER" 2>/dev/null; }
-xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the X server has no font $FONT (xfonts-base)"
+xlsfonts -fn "$CORE_FONT" 2>/dev/null | grep -q . || fail "the X server has no font $CORE_FONT (xfonts-base)"
 
-# Pixels neither black nor white in a region.
-others_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fill red -opaque white -fill red -opaque black \
-  -fill black -opaque red -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:; }
+# Pixels of a colour in a region: neither black, white nor the grey between them.
+others_in() { convert "$X11_DIR/$1.png" -crop "$2" +repage -fx 'abs(r-g) + abs(g-b) > 0.002 ? 1 : 0' \
+  -format '%[fx:round(mean*w*h)]' info:; }
 
 # The two lines, once a second has been counted; FPS and LOAD their figures.
 figure_read() {
@@ -38,7 +40,7 @@ for way in --root -s; do
     awk -v l="$LOAD" -v c="$cores" 'BEGIN { exit !(l >= 0 && l <= 100 * c) }' || fail "$way --fps: Load $LOAD%"
     pass "$way --fps --speed $speed: FPS $FPS (frames drawn, at most $high), Load $LOAD%"
     if [ "$speed" = 20 ]; then
-      # The box is black and white only, and stays so while the picture beside it moves on.
+      # The box is white on black only, and stays so while the picture beside it moves on.
       shot a
       sleep 1
       shot b
@@ -61,16 +63,25 @@ pass "without --fps the corner shows no figure"
 kill "$(program_pid)"
 [ "$(wait_run 3)" != timeout ] || fail "--root did not end"
 
-# A server without the bold font (only its built-in "fixed"): the figure comes
-# in "fixed", and the program neither ends nor crashes.
-stop_display
-start_display 640x480x24 -fp built-ins
-! xlsfonts -fn "$FONT" 2>/dev/null | grep -q . || fail "the built-ins-only server has $FONT"
-FONT=fixed
-CORNER=300x120+0+360
-start_run --root --fps --speed 20
-wait_until 15 figure_between 5 10.0 || fail "no figure in \"fixed\" without the bold font: '$(read_figure)'"
-[ ! -s "$RUN_CODE" ] || fail "--root --fps without the bold font ended with $(cat "$RUN_CODE")"
-pass "without the bold font the figure shows in \"fixed\" (FPS $FPS, Load $LOAD%)"
-kill "$(program_pid)"
-[ "$(wait_run 3)" != timeout ] || fail "--root --fps did not end"
+# Where fontconfig knows no face: the figure comes in the bold core font; on a
+# server without that font either (only its built-in "fixed"), in "fixed". The
+# program neither ends nor crashes.
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$X11_DIR/no-faces.conf"
+for server in "" "-fp built-ins"; do
+  stop_display
+  # shellcheck disable=SC2086
+  start_display 640x480x24 $server
+  if [ -z "$server" ]; then
+    FONT=$CORE_FONT
+  else
+    ! xlsfonts -fn "$CORE_FONT" 2>/dev/null | grep -q . || fail "the built-ins-only server has $CORE_FONT"
+    FONT=fixed
+  fi
+  CORNER=300x120+0+360
+  FONTCONFIG_FILE="$X11_DIR/no-faces.conf" start_run --root --fps --speed 20
+  wait_until 15 figure_between 5 10.0 || fail "no figure in $FONT without a face: '$(read_figure)'"
+  [ ! -s "$RUN_CODE" ] || fail "--root --fps in $FONT ended with $(cat "$RUN_CODE")"
+  pass "without a face the figure shows in $FONT (FPS $FPS, Load $LOAD%)"
+  kill "$(program_pid)"
+  [ "$(wait_run 3)" != timeout ] || fail "--root --fps in $FONT did not end"
+done

@@ -184,8 +184,8 @@ grep -q "mirrowen2:" "$X11_DIR/out.log" && fail "auto: said $(cat "$X11_DIR/out.
 pass "auto: shared memory where GL would shade on the processor"
 
 # --fps over GL: the figure's lines in the bottom-left corner, read off the
-# screen in the core font the figure is drawn in.
-FPS_FONT='-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1'
+# screen in the face the figure is drawn in.
+FPS_FONT='monospace:bold:size=18'
 figure_shown() { python3 "$(dirname "$0")/read_fps.py" "$FPS_FONT" 300x120+0+480 2>/dev/null | grep -q '^FPS:'; }
 start_run "${short[@]}" --presenter gl -s --fps
 wait_until 20 figure_shown || fail "--fps over GL: no \"FPS:\" line in the corner"

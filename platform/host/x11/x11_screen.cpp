@@ -18,6 +18,7 @@
 #include "platform/host/host_control.h"
 #include "platform/host/device/soft_device.h"
 #include "platform/host/x11/fps_overlay.h"
+#include "platform/host/x11/fps_text.h"
 #include "platform/host/x11/x11_monitors.h"
 #include "platform/host/x11/x11_window_props.h"
 #include "platform/host/x11/x11_picture.h"
@@ -48,10 +49,6 @@ using Clock = std::chrono::steady_clock;
 // A resize drag sends a stream of sizes; the drawing starts afresh once they
 // have stopped for this long.
 constexpr auto kResizeSettle = std::chrono::milliseconds(200);
-// The frame-rate figure's font: a bold one of the core fonts every X server
-// has (xfonts-base), else the server's "fixed"; without either no figure.
-constexpr const char* kFpsFont = "-misc-fixed-bold-r-normal--18-*-*-*-c-*-iso8859-1";
-constexpr int kFpsPadding = 10, kFpsLineGap = 4;
 
 double ProcessorSeconds() {
   timespec t{};
@@ -116,10 +113,7 @@ struct X11Screen::State {
   Clock::time_point resizedAt{};
   bool showFps = false;
   FpsFigure fps;
-  GC fpsGc = nullptr;
-  XFontStruct* fpsFont = nullptr;
-  bool fpsFontTried = false;
-  int fpsBoxWidth = 0, fpsBoxHeight = 0;
+  std::unique_ptr<FpsText> fpsText;
 };
 
 X11Screen::X11Screen(std::optional<PresenterChoice> presenter) : state(std::make_unique<State>()) {
@@ -206,8 +200,7 @@ X11Screen::~X11Screen() {
   }
   if (SoftDevice* device = WindowDevice(state->target)) device->OnPaletteStep({});
   state->picture->Close();
-  if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
-  if (state->fpsFont != nullptr) XFreeFont(state->display, state->fpsFont);
+  state->fpsText.reset();
   for (Window w : state->inputWindows) XDestroyWindow(state->display, w);
   if (state->ownWindow && state->window != 0) XDestroyWindow(state->display, state->window);
   XCloseDisplay(state->display);
@@ -322,42 +315,9 @@ std::vector<MonitorArea> X11Screen::Monitors() const {
 
 // Drawn over the picture just put, so the drawing itself never holds it.
 void X11Screen::DrawFps() {
-  ::Display* d = state->display;
   if (state->window == 0) return;
-  if (!state->fpsFontTried) {
-    state->fpsFontTried = true;
-    state->fpsFont = XLoadQueryFont(d, kFpsFont);
-    if (state->fpsFont == nullptr) state->fpsFont = XLoadQueryFont(d, "fixed");
-  }
-  XFontStruct* font = state->fpsFont;
-  if (font == nullptr) return;
-  if (state->fpsGc == nullptr) {
-    state->fpsGc = XCreateGC(d, state->window, 0, nullptr);
-    XSetFont(d, state->fpsGc, font->fid);
-  }
-  const std::vector<std::string>& lines = state->fps.Lines();
-  const int lineHeight = font->ascent + font->descent;
-  const int count = static_cast<int>(lines.size());
-  int widest = 0;
-  for (const std::string& line : lines) {
-    widest = std::max(widest, XTextWidth(font, line.c_str(), static_cast<int>(line.size())));
-  }
-  // As large as the largest figure yet, so a smaller one leaves nothing of the last.
-  state->fpsBoxWidth = std::max(state->fpsBoxWidth, widest + 2 * kFpsPadding);
-  state->fpsBoxHeight =
-      std::max(state->fpsBoxHeight, count * lineHeight + (count - 1) * kFpsLineGap + 2 * kFpsPadding);
-  const int left = state->originX, top = state->originY + std::max(0, state->height - state->fpsBoxHeight);
-  XSetForeground(d, state->fpsGc, BlackPixel(d, state->screen));
-  XFillRectangle(d, state->window, state->fpsGc, left, top, static_cast<unsigned>(state->fpsBoxWidth),
-                 static_cast<unsigned>(state->fpsBoxHeight));
-  XSetForeground(d, state->fpsGc, WhitePixel(d, state->screen));
-  // The last line at the bottom, as the box grows upward.
-  int baseline = top + state->fpsBoxHeight - kFpsPadding - font->descent - (count - 1) * (lineHeight + kFpsLineGap);
-  for (const std::string& line : lines) {
-    XDrawString(d, state->window, state->fpsGc, left + kFpsPadding, baseline, line.c_str(),
-                static_cast<int>(line.size()));
-    baseline += lineHeight + kFpsLineGap;
-  }
+  if (state->fpsText == nullptr) state->fpsText = std::make_unique<FpsText>(state->display);
+  state->fpsText->Draw(state->window, state->originX, state->originY, state->height, state->fps.Lines());
 }
 
 void X11Screen::HidePointer() {
@@ -526,9 +486,8 @@ void X11Screen::Dispatch() {
         if (event.xdestroywindow.window == state->window) {
           state->window = 0;
           state->picture->Close();
-          // A graphics context outlives its window: free ours with the window.
-          if (state->fpsGc != nullptr) XFreeGC(state->display, state->fpsGc);
-          state->fpsGc = nullptr;
+          // The figure's graphics context and drawing outlive the window: free them with it.
+          state->fpsText.reset();
           DestroyWindow(target);
           return;
         }
