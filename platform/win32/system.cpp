@@ -10,16 +10,15 @@
 
 namespace platform {
 
-namespace {
-const DWORD processStartTicks = GetTickCount();
-}  // namespace
-
 std::int32_t MilliClock() {
   // Milliseconds since the start, from the system's tick count rather than the
   // C run-time's clock: that one follows the calendar clock when it is set and
   // may stop at -1 once it passes 24.8 days. This one only wraps, after 49.7
-  // days, as unsigned differences of the drawing's time rules expect.
-  return static_cast<std::int32_t>(GetTickCount() - processStartTicks);
+  // days, as unsigned differences of the drawing's time rules expect. The
+  // start is the first reading, which the application object makes while it
+  // is constructed, before the program's other objects, and from two threads.
+  static const DWORD start = GetTickCount();
+  return static_cast<std::int32_t>(GetTickCount() - start);
 }
 
 std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -43,6 +43,20 @@ e2e_start() {
   make_prefix
 }
 
+# Waits, up to about half a minute, until more than a thousandth of the screen
+# is lit: a drawing may begin on a cleared screen, or small and thin. Leaves
+# the last picture in $E2E_DIR/shot.png; $1 says what runs.
+expect_drawing() {
+  local lit=0
+  for _ in $(seq 60); do
+    import -window root "$E2E_DIR/shot.png"
+    lit=$(convert "$E2E_DIR/shot.png" -fill white +opaque black -format '%[fx:mean]' info:)
+    awk -v f="$lit" 'BEGIN { exit !(f > 0.001) }' && return 0
+    sleep 0.5
+  done
+  fail "$1: the screen shows no drawing ($lit of it is not black)"
+}
+
 # Runs the program to its end within a time limit; prints its exit code.
 run_scr() {
   local code=0

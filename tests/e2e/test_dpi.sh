@@ -43,10 +43,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "${size%%+*}" = 1024x768 ] || fail "the full-screen window is '$size' on a 1024x768 screen at 144 dpi"
-sleep 2
-import -window root "$E2E_DIR/shot.png"
-drawn=$(convert "$E2E_DIR/shot.png" -fill white +opaque black -format '%[fx:mean]' info:)
-awk -v d="$drawn" 'BEGIN { exit !(d > 0.01) }' || fail "the screen shows no drawing ($drawn of it is not black)"
+expect_drawing "/s at 144 dpi"
 xdotool key space
 code=$(wait_scr "$SCR_PID" 10)
 [ "$code" = 0 ] || fail "the saver ended with '$code' after a key"

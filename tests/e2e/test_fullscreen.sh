@@ -17,13 +17,7 @@ for ending in move key; do
   # Wine may take seconds to start the program on a loaded machine.
   for _ in $(seq 40); do [ "$(saver_running)" = 1 ] && break; sleep 0.5; done
   [ "$(saver_running)" = 1 ] || fail "the running notice was not sent"
-  for _ in $(seq 20); do
-    import -window root "$E2E_DIR/shot.png"
-    drawn=$(convert "$E2E_DIR/shot.png" -fill white +opaque black -format '%[fx:mean]' info:)
-    awk -v d="$drawn" 'BEGIN { exit !(d > 0.01) }' && break
-    sleep 0.5
-  done
-  awk -v d="$drawn" 'BEGIN { exit !(d > 0.01) }' || fail "the screen shows no drawing ($drawn of it is not black)"
+  expect_drawing "/s"
   cp "$E2E_DIR/shot.png" "${MIRROWEN2_SHOTS:-$E2E_DIR}/fullscreen-$ending.png" 2>/dev/null || true
 
   xdotool mousemove 520 390  # 8 pixels: below the threshold
