@@ -36,7 +36,6 @@ FpsText::~FpsText() {
       XftFontClose(display, face->xft);
     }
     if (face->core != nullptr) XFreeFont(display, face->core);
-    delete face;
   }
   if (gc != nullptr) XFreeGC(display, gc);
 }
@@ -44,7 +43,7 @@ FpsText::~FpsText() {
 bool FpsText::Open(Window window) {
   if (tried) return face != nullptr;
   tried = true;
-  face = new Face;
+  face = std::make_unique<Face>();
   XWindowAttributes attributes{};
   const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
   face->screen = known ? XScreenNumberOfScreen(attributes.screen) : DefaultScreen(display);
@@ -66,8 +65,7 @@ bool FpsText::Open(Window window) {
     face->core = XLoadQueryFont(display, kCoreFont);
     if (face->core == nullptr) face->core = XLoadQueryFont(display, "fixed");
     if (face->core == nullptr) {
-      delete face;
-      face = nullptr;
+      face.reset();
       return false;
     }
     face->ascent = face->core->ascent;

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class FpsText {
   void DrawLine(Window window, int x, int baseline, const std::string& line);
 
   ::Display* display;
-  Face* face = nullptr;
+  std::unique_ptr<Face> face;
   bool tried = false;
   GC gc = nullptr;
   int boxWidth = 0, boxHeight = 0;
