@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "host_fixture.h"
+#include "test_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -12,10 +13,7 @@ namespace host = platform::host;
 class HelpTest : public WorldTest {
  protected:
   void PrepareWorld() override {
-    folder = fs::temp_directory_path() / ("mirrowen2-help-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = FreshTestFolder("help");
     host::UseShellOpener([this](const std::string& path) {
       opened.push_back(path);
       return shellWorks;

@@ -41,6 +41,14 @@ std::optional<X11Options> ParseX11(const Args& args, std::optional<std::string> 
   return options;
 }
 
+// Refused, with a message of one line that says the reason.
+void ExpectRefused(const Args& args, std::optional<std::string> hackWindow, const char* said) {
+  std::string error;
+  EXPECT_FALSE(ParseX11(args, hackWindow, &error)) << testing::PrintToString(args);
+  EXPECT_NE(error.find(said), std::string::npos) << testing::PrintToString(args) << ": " << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
 TEST(X11OptionsTest, ChoosesTheWindowToDrawIn) {
   const struct {
     Args args;
@@ -92,11 +100,7 @@ TEST(X11OptionsTest, ChoosesThePresenterWhenAsked) {
       {{"--presenter", "GL"}, "auto, gl or shm"},
       {{"--presenter", ""}, "auto, gl or shm"},
   };
-  for (const auto& c : wrong) {
-    std::string error;
-    EXPECT_FALSE(ParseX11(c.arguments, std::nullopt, &error));
-    EXPECT_NE(error.find(c.said), std::string::npos) << error;
-  }
+  for (const auto& c : wrong) ExpectRefused(c.arguments, std::nullopt, c.said);
 }
 
 TEST(X11OptionsTest, RefusesMistakesWithTheReason) {
@@ -119,11 +123,7 @@ TEST(X11OptionsTest, RefusesMistakesWithTheReason) {
       {{"--delay", "100"}, std::nullopt, "unknown option --delay"},
       {{"--render"}, std::nullopt, "unknown option --render"},
   };
-  for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseX11(c.args, c.hackWindow, &error)) << testing::PrintToString(c.args);
-    EXPECT_NE(error.find(c.said), std::string::npos) << testing::PrintToString(c.args) << ": " << error;
-  }
+  for (const auto& c : cases) ExpectRefused(c.args, c.hackWindow, c.said);
   // A window id that the options replace is not looked at.
   EXPECT_TRUE(ParseX11({"--window-id", "9"}, "junk"));
   EXPECT_TRUE(ParseX11({"-s"}, "junk"));
@@ -197,12 +197,7 @@ TEST(X11OptionsTest, NamesEachKindOfMistakeInOneLine) {
       {{"--", "--root"}, "unknown option --root"},
       {{"-delay", "100"}, "unknown option -delay"},
   };
-  for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseX11(c.args, std::nullopt, &error)) << testing::PrintToString(c.args);
-    EXPECT_NE(error.find(c.said), std::string::npos) << testing::PrintToString(c.args) << ": " << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  }
+  for (const auto& c : cases) ExpectRefused(c.args, std::nullopt, c.said);
 }
 
 class SettingOptionsTest : public HostTest {

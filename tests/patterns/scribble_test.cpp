@@ -18,6 +18,7 @@
 #include "patterns/spiro.h"
 #include "support/trace_log.h"
 #include "host_fixture.h"
+#include "test_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -336,10 +337,7 @@ class ScribbleTraceTest : public ScribbleTest {
   void PrepareWorld() override {
     ScribbleTest::PrepareWorld();
     ResetTraceLogForTests();
-    folder = fs::temp_directory_path() / ("mirrowen2-scribble-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = FreshTestFolder("scribble");
     setenv("TOLVTEMP", folder.c_str(), 1);
     host::UseFakeCounter(host::FakeCounter{10000000, 0});
   }

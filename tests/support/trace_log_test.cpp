@@ -7,6 +7,7 @@
 #include "host_fixture.h"
 #include "support/trace_log.h"
 #include "support/trace_timer.h"
+#include "test_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -17,10 +18,7 @@ class TraceLogTest : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     ResetTraceLogForTests();
-    folder = fs::temp_directory_path() / ("mirrowen2-trace-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = FreshTestFolder("trace");
     setenv("TOLVTEMP", folder.c_str(), 1);
     unsetenv("TEMP");
     // Ten million ticks a second, as Windows reports.

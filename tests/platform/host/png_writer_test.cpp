@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/host/png_writer.h"
+#include "test_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -19,10 +20,7 @@ namespace host = platform::host;
 class WritePngTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("mirrowen2-png-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = FreshTestFolder("png");
     path = (folder / "out.png").string();
   }
   void TearDown() override { fs::remove_all(folder); }

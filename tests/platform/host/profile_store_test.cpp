@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "host_fixture.h"
+#include "test_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -18,9 +19,7 @@ class FileProfileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::ResetAll();
-    folder = fs::temp_directory_path() / ("mirrowen2-profile-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    folder = FreshTestFolder("profile", false);
     path = (folder / "Tolvane" / "Mirrowen2.ini").string();
   }
   void TearDown() override {
