@@ -36,6 +36,10 @@ class X11Picture : public X11Presenter {
   bool Open(Window window) override;
   void Close() override;
   bool ColormapDisplay() const override { return colormapDisplay; }
+  std::optional<unsigned long> SlotPixel(int slot) const override {
+    if (!colormapDisplay || slot < 0 || slot >= static_cast<int>(cells.size())) return std::nullopt;
+    return cells[static_cast<std::size_t>(slot)];
+  }
   void SetOrigin(int x, int y) override {
     originX = x;
     originY = y;

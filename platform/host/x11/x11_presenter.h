@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Before Xlib, whose macros (None, Status) would clash with the platform's names.
 #include "platform/host/device/soft_device.h"
@@ -33,6 +34,9 @@ class X11Presenter {
   // The window's colours come from an 8-bit colormap of our own cells, so the
   // device should be a palette device whose slots those cells follow.
   virtual bool ColormapDisplay() const = 0;
+  // On a colormap display, the X pixel that shows a palette slot of the
+  // device (its fixed black is slot 0, its white slot 255); none elsewhere.
+  virtual std::optional<unsigned long> SlotPixel(int /*slot*/) const { return std::nullopt; }
   // Where in the window the device's top-left corner is shown (a monitor's part of the root).
   virtual void SetOrigin(int x, int y) = 0;
   // The window's size changed (the presenter may count its rows from the bottom).

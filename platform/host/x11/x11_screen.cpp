@@ -317,7 +317,11 @@ std::vector<MonitorArea> X11Screen::Monitors() const {
 void X11Screen::DrawFps() {
   if (state->window == 0) return;
   if (state->fpsText == nullptr) state->fpsText = std::make_unique<FpsText>(state->display);
-  state->fpsText->Draw(state->window, state->originX, state->originY, state->height, state->fps.Lines());
+  std::optional<FpsText::Greys> cells;
+  if (const auto black = state->picture->SlotPixel(0), white = state->picture->SlotPixel(255); black && white) {
+    cells = FpsText::Greys{*black, *white};
+  }
+  state->fpsText->Draw(state->window, state->originX, state->originY, state->height, state->fps.Lines(), cells);
 }
 
 void X11Screen::HidePointer() {
