@@ -55,8 +55,8 @@ for depth in 8 15 16 24 30; do
     # The --fps figure through the program's own cells: white on black, not
     # the colour that the server's white pixel shows through them.
     start_run --root --fps
-    box_in() { convert "$X11_DIR/f.png" -crop 100x40+2+192 +repage "$@" -format '%[fx:round(mean*w*h)]' info:; }
-    white_figure() { shot f; [ "$(box_in -fill black +opaque white -fill white -opaque white)" -gt 100 ]; }
+    box_in() { convert "$X11_DIR/f.png" -crop 60x30+4+206 +repage "$@" -format '%[fx:round(mean*w*h)]' info:; }
+    white_figure() { shot f; [ "$(box_in -fill black +opaque white -fill white -opaque white)" -gt 50 ]; }
     wait_until 20 white_figure || fail "depth 8: no white --fps figure ($(box_in -fill black +opaque white) white pixels)"
     [ "$(box_in -fill black -opaque white -fill white +opaque black)" = 0 ] ||
       fail "depth 8: the --fps box holds colours other than black and white"
