@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "engine/description.h"
 #include "platform/host/device/soft_device.h"
 #include "host_fixture.h"
 
@@ -75,6 +77,22 @@ TEST_F(PatternTest, TimingComesFromTheSettings) {
     }
     ResetWorld();
   }
+}
+
+// What --describe prints of every pattern first: its times, in this order,
+// with the values the settings give (7 s a drawing, 20 x 5 ms a frame).
+TEST_F(PatternTest, DescribesItsTimesFirst) {
+  PutInt("Speed", 20);
+  PutInt("MinTime", 7);
+  PutInt("MaxTime", 7);
+  Start();
+  CWaitingPattern p(*window);
+  CDescription out;
+  p.Describe(out);
+  const std::string text = out.Text();
+  const std::string start = std::to_string(p.startTime);
+  EXPECT_EQ(text, "{\"lastFrameTime\":" + start + ",\"frameDelay\":100,\"startTime\":" + start +
+                      ",\"stopRequested\":0,\"duration\":7000,\"cleared\":false}");
 }
 
 TEST_F(PatternTest, SettingsOfAnySizeStayDefined) {
